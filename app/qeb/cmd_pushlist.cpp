@@ -1,0 +1,67 @@
+#include "app/qeb/cli.h"
+#include "model/common.h"
+#include "model/programfile.h"
+#include "model/pushlist.h"
+
+#include <iostream>
+
+namespace qeb::cli {
+
+namespace {
+constexpr int kExitFailed = 1;
+}
+
+int runPushlist(const Args &args)
+{
+    std::string file;
+    std::string out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "-o" || arg == "--output") {
+            if (i + 1 >= args.size())
+                return usageError("pushlist", "option '" + arg + "' needs a file name");
+            out = args[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usageError("pushlist", "unknown option '" + arg + "'");
+        } else if (file.empty()) {
+            file = arg;
+        } else {
+            return usageError("pushlist", "unexpected argument '" + arg + "'");
+        }
+    }
+    if (file.empty())
+        return usageError("pushlist", "missing FILE");
+
+    Lines lines;
+    if (const auto error = readProgramFile(file, lines)) {
+        std::cerr << withFullStop(*error) << "\n";
+        return kExitUsage;
+    }
+    const PushList list = buildPushList(lines);
+    if (!list.ok()) {
+        std::cerr << withFullStop(list.error) << "\n";
+        return kExitFailed;
+    }
+    if (!out.empty()) {
+        if (const auto error = writeTextFile(out, list.text)) {
+            std::cerr << withFullStop(*error) << "\n";
+            return kExitFailed;
+        }
+        return kExitOk;
+    }
+    for (const auto &line : list.text)
+        std::cout << line << "\n";
+    return kExitOk;
+}
+
+const Subcommand kPushlist = {
+    "pushlist", "pushlist FILE [-o OUT]", "print how often S1 is pressed for every digit",
+    "Prints the button push list of FILE: for every code line the number of S1 presses for\n"
+    "the command digit and the value digit, for entering the program by hand.\n\n"
+    "  -o, --output OUT   write the list to OUT (CR LF line ends) instead of printing it;\n"
+    "                     OUT is replaced only when the whole list was written\n\n"
+    "Exit status: 0 done, 1 a line does not decode or OUT cannot be written,\n"
+    "2 usage error or unreadable file.\n",
+    runPushlist};
+
+} // namespace qeb::cli

@@ -1,0 +1,85 @@
+// qeb: the command-line side of QEB Programmer.
+
+#include "app/qeb/cli.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <iostream>
+
+namespace qeb::cli {
+
+namespace {
+
+const Subcommand *const kSubcommands[] = {&kCheck, &kPushlist};
+
+void printHelp()
+{
+    std::cout << "Usage: qeb SUBCOMMAND [OPTIONS]\n\n"
+                 "Checks, lists, simulates and transfers QEB controller programs (.qeb).\n\n"
+                 "Subcommands:\n";
+    for (const Subcommand *sub : kSubcommands) {
+        std::string synopsis = sub->synopsis;
+        synopsis.resize(std::max<std::size_t>(synopsis.size(), 30), ' ');
+        std::cout << "  " << synopsis << "  " << sub->summary << "\n";
+    }
+    std::cout << "\nOptions:\n"
+                 "  --help       show this help (qeb SUBCOMMAND --help for a subcommand)\n"
+                 "  --version    show the version\n";
+}
+
+} // namespace
+
+int usageError(const std::string &command, const std::string &message)
+{
+    std::cerr << "qeb" << (command.empty() ? "" : " " + command) << ": " << message
+              << " (see 'qeb" << (command.empty() ? "" : " " + command) << " --help')\n";
+    return kExitUsage;
+}
+
+bool wantsHelp(const Args &args)
+{
+    for (const auto &arg : args) {
+        if (arg == "--help" || arg == "-h")
+            return true;
+    }
+    return false;
+}
+
+int main(int argc, char **argv)
+{
+    Args args(argv + 1, argv + argc);
+    if (args.empty())
+        return usageError("", "missing subcommand");
+    const std::string first = args.front();
+    if (first == "--help" || first == "-h" || first == "help") {
+        printHelp();
+        return kExitOk;
+    }
+    if (first == "--version") {
+        std::cout << "qeb " << QEB_VERSION << "\n";
+        return kExitOk;
+    }
+    for (const Subcommand *sub : kSubcommands) {
+        if (first == sub->name) {
+            args.erase(args.begin());
+            if (wantsHelp(args)) {
+                std::cout << "Usage: qeb " << sub->synopsis << "\n\n" << sub->help;
+                return kExitOk;
+            }
+            return sub->run(args);
+        }
+    }
+    if (!first.empty() && first[0] == '-')
+        return usageError("", "unknown option '" + first + "'");
+    return usageError("", "unknown subcommand '" + first + "'");
+}
+
+} // namespace qeb::cli
+
+int main(int argc, char **argv)
+{
+    // Qt's file classes are used for reading and writing; no event loop is needed here.
+    QCoreApplication app(argc, argv);
+    return qeb::cli::main(argc, argv);
+}
