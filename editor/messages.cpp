@@ -1,0 +1,176 @@
+#include "editor/messages.h"
+
+#include "model/common.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+
+#include <cmath>
+
+namespace qeb {
+
+namespace {
+
+QMessageBox::Icon iconOf(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Warning:
+        return QMessageBox::Warning;
+    case MsgKind::Error:
+        return QMessageBox::Critical;
+    case MsgKind::Information:
+        return QMessageBox::Information;
+    case MsgKind::Confirmation:
+        return QMessageBox::Question;
+    case MsgKind::Custom:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The real message boxes and file dialogs.
+class PlatformDialogs final : public UserDialogs
+{
+public:
+    int message(const QString &text, const QString &caption, MsgKind kind,
+                int buttons) override
+    {
+        QMessageBox box(iconOf(kind), caption, text);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        struct Choice {
+            int flag;
+            QMessageBox::StandardButton button;
+            int result;
+        };
+        static const Choice choices[] = {
+            {MbYes, QMessageBox::Yes, kResultYes},
+            {MbNo, QMessageBox::No, kResultNo},
+            {MbOK, QMessageBox::Ok, kResultOK},
+            {MbCancel, QMessageBox::Cancel, kResultCancel},
+        };
+        QMessageBox::StandardButtons shown;
+        for (const Choice &c : choices)
+            if (buttons & c.flag)
+                shown |= c.button;
+        if (!shown)
+            shown = QMessageBox::Ok;
+        box.setStandardButtons(shown);
+        // The first button is the default one; Escape means Cancel, else No, else OK.
+        for (const Choice &c : choices)
+            if (shown & c.button) {
+                box.setDefaultButton(c.button);
+                break;
+            }
+        if (shown & QMessageBox::Cancel)
+            box.setEscapeButton(QMessageBox::Cancel);
+        else if (shown & QMessageBox::No)
+            box.setEscapeButton(QMessageBox::No);
+        else if (shown & QMessageBox::Ok)
+            box.setEscapeButton(QMessageBox::Ok);
+
+        if (QWidget *active = QApplication::activeWindow()) {
+            box.adjustSize();
+            box.move(centredMessagePosition(active->frameGeometry(), box.size()));
+        }
+        if (kind == MsgKind::Warning || kind == MsgKind::Error)
+            QApplication::beep();
+
+        box.exec();
+        const auto clicked = box.standardButton(box.clickedButton());
+        for (const Choice &c : choices)
+            if (clicked == c.button)
+                return c.result;
+        return kResultCancel;
+    }
+
+    QString openFileName(QWidget *parent, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, QString(), QString(), qtFileFilter(filter));
+    }
+
+    QString saveFileName(QWidget *parent, const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, QString(), QString(), qtFileFilter(filter));
+    }
+};
+
+PlatformDialogs &platformDialogs()
+{
+    static PlatformDialogs dialogs;
+    return dialogs;
+}
+
+UserDialogs *g_dialogs = nullptr;
+
+} // namespace
+
+void setUserDialogs(UserDialogs *dialogs)
+{
+    g_dialogs = dialogs;
+}
+
+UserDialogs &userDialogs()
+{
+    return g_dialogs ? *g_dialogs : platformDialogs();
+}
+
+int ShowSoundMessage(const QString &text, const QString &caption, MsgKind kind, int buttons)
+{
+    BringToForeground();
+    return userDialogs().message(text, caption, kind, buttons);
+}
+
+void ShowErrorBox(const QString &message)
+{
+    const QByteArray bytes = message.toUtf8();
+    const std::string full = withFullStop(std::string(bytes.constData(), bytes.size()));
+    userDialogs().message(QString::fromUtf8(full.data(), static_cast<qsizetype>(full.size())),
+                          QString::fromLatin1(kAppTitle), MsgKind::Error, MbOK);
+}
+
+void BringToForeground()
+{
+    QWidget *window = QApplication::activeWindow();
+    if (!window) {
+        const auto tops = QApplication::topLevelWidgets();
+        for (QWidget *top : tops)
+            if (top->isVisible() && qobject_cast<QMainWindow *>(top)) {
+                window = top;
+                break;
+            }
+    }
+    if (!window)
+        return;
+    window->raise();
+    window->activateWindow();
+}
+
+QPoint centredMessagePosition(const QRect &activeWindow, const QSize &box)
+{
+    const auto centre = [](int start, int outer, int inner) {
+        return start + static_cast<int>(std::lround((outer - inner) / 2.0));
+    };
+    int left = centre(activeWindow.left(), activeWindow.width(), box.width());
+    int top = centre(activeWindow.top(), activeWindow.height(), box.height());
+    if (top < kMessageMargin)
+        top = kMessageMargin;
+    if (left < kMessageMargin)
+        left = kMessageMargin;
+    return {left, top};
+}
+
+QString qtFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList pairs;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        pairs << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
+    return pairs.join(QStringLiteral(";;"));
+}
+
+} // namespace qeb
