@@ -27,6 +27,9 @@ public:
     virtual void callAt(Millis deadline, std::function<void()> callback) = 0;
     virtual void cancel() = 0;
     virtual bool pending() const = 0;
+    // How far the true time may be ahead of a reading of now(): work that must wait at
+    // least some time after an action adds this to its deadline.
+    virtual Millis granularity() const { return 0; }
 };
 
 // Real time: QTimer against a monotonic clock, re-armed if it fires early, so pauses never
@@ -40,6 +43,8 @@ public:
     void callAt(Millis deadline, std::function<void()> callback) override;
     void cancel() override;
     bool pending() const override;
+    // now() counts whole milliseconds.
+    Millis granularity() const override { return 1; }
 
 private:
     void fire();
