@@ -1,0 +1,120 @@
+#include "editor/settings/session.h"
+
+#include "editor/settings/settingsstore.h"
+#include "model/common.h"
+#include "model/helptexts.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+namespace qeb {
+namespace {
+
+QString key()
+{
+    return QString::fromLatin1(kSettingsKey);
+}
+
+// Squared distance between two rectangles; 0 when they touch or overlap.
+long long distance2(const QRect &a, const QRect &b)
+{
+    const long long dx =
+        std::max({0, b.left() - (a.left() + a.width()), a.left() - (b.left() + b.width())});
+    const long long dy =
+        std::max({0, b.top() - (a.top() + a.height()), a.top() - (b.top() + b.height())});
+    return dx * dx + dy * dy;
+}
+
+// The start within [areaStart, areaStart + areaLength) that keeps length visible.
+int clampInto(int start, int length, int areaStart, int areaLength)
+{
+    if (length >= areaLength)
+        return areaStart;
+    return std::clamp(start, areaStart, areaStart + areaLength - length);
+}
+
+} // namespace
+
+QPoint placeOnScreens(const QRect &frame, const QList<QRect> &screens)
+{
+    const QRect *nearest = nullptr;
+    long long best = std::numeric_limits<long long>::max();
+    for (const QRect &screen : screens) {
+        if (screen.intersects(frame))
+            return frame.topLeft();
+        const long long d = distance2(frame, screen);
+        if (d < best) {
+            best = d;
+            nearest = &screen;
+        }
+    }
+    if (!nearest)
+        return frame.topLeft();
+    return {clampInto(frame.left(), frame.width(), nearest->left(), nearest->width()),
+            clampInto(frame.top(), frame.height(), nearest->top(), nearest->height())};
+}
+
+void runStartUp(SessionWindow &window)
+{
+    using namespace setting;
+    window.setWindowTitle(QString::fromLatin1(kAppTitle) + QString::fromLatin1(kTitleGap) +
+                          QString::fromStdString(versionText()));
+    window.setHelpText(QString::fromStdString(LoadResourceText(kIntroductionHelpText)));
+    window.showWideValueSelector();
+
+    const QRect current = window.frameGeometry();
+    window.setOuterHeight(RegReadInteger(key(), kHeight, current.height()));
+    const QPoint stored(RegReadInteger(key(), kLeft, current.left()),
+                        RegReadInteger(key(), kTop, current.top()));
+    const QRect frame(stored, window.frameGeometry().size());
+    window.moveOuterTo(placeOnScreens(frame, window.screenAreas()));
+
+    window.setComPortIndex(RegReadInteger(key(), kComPort, kComPortDefault));
+    if (RegReadBool(key(), kShowCommandInfo, kShowCommandInfoDefault))
+        window.ComInfoBtnClick();
+
+    // Update first: when both are stored as selected, Add wins.
+    window.setUpdateLine(RegReadBool(key(), kUpdateLine, kUpdateLineDefault));
+    window.setAddLine(RegReadBool(key(), kAddLine, kAddLineDefault));
+    RegWriteBool(key(), kAddLine, window.addLine());
+
+    window.setTransferSpeedIndex(RegReadInteger(key(), kTransferSpeed, kTransferSpeedDefault));
+
+    window.setStayOnTopState(!RegReadBool(key(), kStayOnTop, kStayOnTopDefault));
+    window.StayOnTopBtnClick();
+
+    window.setCommandTableState(!RegReadBool(key(), kShowCommandTable, kShowCommandTableDefault));
+    window.setHint(RegReadBool(key(), kHint, kHintDefault));
+    window.buildCommandTable();
+    window.CommandGridBtnClick();
+
+    const QString file = RegReadString(key(), kLoadedFile, QString::fromLatin1(kLoadedFileDefault));
+    window.setDocumentFileName(file);
+    if (QFileInfo(file).isFile())
+        window.loadProgram(file);
+    window.selectLastLine();
+}
+
+void runShutDown(SessionWindow &window)
+{
+    using namespace setting;
+    const QRect frame = window.frameGeometry();
+    RegWriteInteger(key(), kHeight, frame.height());
+    RegWriteInteger(key(), kTop, frame.top());
+    RegWriteInteger(key(), kLeft, frame.left());
+    RegWriteBool(key(), kStayOnTop, window.stayOnTop());
+    RegWriteBool(key(), kShowCommandTable, window.commandTableShown());
+    RegWriteInteger(key(), kComPort, window.comPortIndex());
+    RegWriteBool(key(), kShowCommandInfo, window.commandInfoShown());
+    RegWriteBool(key(), kUpdateLine, window.updateLine());
+    RegWriteBool(key(), kAddLine, window.addLine());
+    RegWriteInteger(key(), kTransferSpeed, window.transferSpeedIndex());
+    RegWriteString(key(), kLoadedFile, window.documentFileName());
+    RegWriteBool(key(), kHint, window.hint());
+    if (window.portOpen())
+        window.closePort();
+}
+
+} // namespace qeb

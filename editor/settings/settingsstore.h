@@ -1,0 +1,61 @@
+#pragma once
+
+// The per-user settings store: twelve values under one key, read at start-up and written at
+// shut-down. Every access is best effort: a read that fails gives the caller's default, a
+// write that fails is reported only through its result, which callers ignore.
+
+#include <QString>
+
+namespace qeb {
+
+// Name of the key that holds every value (on Windows HKEY_CURRENT_USER\Software\QEBProgrammer).
+inline constexpr const char *kSettingsKey = "QEBProgrammer";
+
+// The twelve value names, in the order the shut-down sequence writes them, and the defaults
+// of those whose default does not depend on the window.
+namespace setting {
+inline constexpr const char *kHeight = "Height"; // default: the window's current outer height
+inline constexpr const char *kTop = "Top";       // default: the window's current top
+inline constexpr const char *kLeft = "Left";     // default: the window's current left
+inline constexpr const char *kStayOnTop = "StayOnTop";
+inline constexpr const char *kShowCommandTable = "ShowCommandTable";
+inline constexpr const char *kComPort = "COMPort";
+inline constexpr const char *kShowCommandInfo = "ShowCommandInfo";
+inline constexpr const char *kUpdateLine = "UpdateLine";
+inline constexpr const char *kAddLine = "AddLine";
+inline constexpr const char *kTransferSpeed = "TransferSpeed";
+inline constexpr const char *kLoadedFile = "LoadedFile";
+inline constexpr const char *kHint = "Hint";
+
+inline constexpr bool kStayOnTopDefault = false;
+inline constexpr bool kShowCommandTableDefault = false;
+inline constexpr int kComPortDefault = 1; // "COM2"
+inline constexpr bool kShowCommandInfoDefault = false;
+inline constexpr bool kUpdateLineDefault = true;
+inline constexpr bool kAddLineDefault = false;
+inline constexpr int kTransferSpeedDefault = 0; // "modern PC"
+inline constexpr const char *kLoadedFileDefault = "Unnamed";
+inline constexpr bool kHintDefault = false;
+} // namespace setting
+
+// Each routine opens its own access to the store under key and closes it before returning.
+// Writes create the key when needed and return whether the value reached the store.
+bool RegWriteString(const QString &key, const QString &name, const QString &text);
+bool RegWriteInteger(const QString &key, const QString &name, int number);
+// Written as the number 0 or 1.
+bool RegWriteBool(const QString &key, const QString &name, bool flag);
+
+// Reads never create the key. A missing key or value, a value of another type and an
+// unreadable store all give the default.
+// An empty stored string also gives the default.
+QString RegReadString(const QString &key, const QString &name, const QString &defaultText);
+// A 32-bit signed number.
+int RegReadInteger(const QString &key, const QString &name, int defaultNumber);
+// True for any non-zero number.
+bool RegReadBool(const QString &key, const QString &name, bool defaultFlag);
+
+// Points every access at an INI file instead of the platform's per-user store, so tests never
+// touch the user's real settings. An empty path returns to the platform's store.
+void setSettingsFile(const QString &iniPath);
+
+} // namespace qeb

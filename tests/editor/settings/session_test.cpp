@@ -1,0 +1,289 @@
+#include "editor/settings/session.h"
+
+#include "tests/editor/settings/settings_fixture.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+
+namespace qeb {
+namespace {
+
+// Records what the sequences do to the window; selectors and radio buttons behave like the
+// real controls (an index out of range selects nothing, one radio button clears the other).
+class FakeWindow final : public SessionWindow
+{
+public:
+    static constexpr int kPorts = 9;
+    static constexpr int kSpeeds = 4;
+    static constexpr int kMinHeight = 400;
+
+    QStringList log;
+    QRect frame{100, 50, 327, 600};
+    QList<QRect> screens{QRect(0, 0, 1920, 1080)};
+    int comPort = -1;
+    int speed = -1;
+    bool info = false;
+    bool update = false;
+    bool add = false;
+    bool onTop = false;
+    bool table = false;
+    bool hintOn = false;
+    QString file = "Unnamed";
+    bool open = false;
+    std::function<void()> whenPortCloses;
+
+    void setWindowTitle(const QString &title) override { log << "title " + title; }
+    void setHelpText(const QString &text) override
+    {
+        log << (text.isEmpty() ? "help (empty)" : "help");
+    }
+    void showWideValueSelector() override { log << "wide value selector"; }
+    QRect frameGeometry() const override { return frame; }
+    QList<QRect> screenAreas() const override { return screens; }
+    void setOuterHeight(int height) override
+    {
+        frame.setHeight(std::max(height, kMinHeight));
+        log << QString("height %1").arg(height);
+    }
+    void moveOuterTo(const QPoint &topLeft) override
+    {
+        frame.moveTopLeft(topLeft);
+        log << QString("move %1,%2").arg(topLeft.x()).arg(topLeft.y());
+    }
+    int comPortIndex() const override { return comPort; }
+    void setComPortIndex(int index) override
+    {
+        comPort = index >= 0 && index < kPorts ? index : -1;
+        log << QString("port %1").arg(index);
+    }
+    int transferSpeedIndex() const override { return speed; }
+    void setTransferSpeedIndex(int index) override
+    {
+        speed = index >= 0 && index < kSpeeds ? index : -1;
+        log << QString("speed %1").arg(index);
+    }
+    bool commandInfoShown() const override { return info; }
+    void ComInfoBtnClick() override
+    {
+        info = !info;
+        log << "ComInfoBtnClick";
+    }
+    bool updateLine() const override { return update; }
+    void setUpdateLine(bool on) override
+    {
+        update = on;
+        add = add && !on;
+        log << QString("update %1").arg(on);
+    }
+    bool addLine() const override { return add; }
+    void setAddLine(bool on) override
+    {
+        add = on;
+        update = update && !on;
+        log << QString("add %1").arg(on);
+    }
+    bool stayOnTop() const override { return onTop; }
+    void setStayOnTopState(bool on) override
+    {
+        onTop = on;
+        log << QString("on top state %1").arg(on);
+    }
+    void StayOnTopBtnClick() override
+    {
+        onTop = !onTop;
+        log << "StayOnTopBtnClick";
+    }
+    bool commandTableShown() const override { return table; }
+    void setCommandTableState(bool shown) override
+    {
+        table = shown;
+        log << QString("table state %1").arg(shown);
+    }
+    void buildCommandTable() override { log << "build table"; }
+    void CommandGridBtnClick() override
+    {
+        table = !table;
+        log << "CommandGridBtnClick";
+    }
+    bool hint() const override { return hintOn; }
+    void setHint(bool on) override
+    {
+        hintOn = on;
+        log << QString("hint %1").arg(on);
+    }
+    QString documentFileName() const override { return file; }
+    void setDocumentFileName(const QString &path) override
+    {
+        file = path;
+        log << "file " + path;
+    }
+    void loadProgram(const QString &path) override { log << "load " + path; }
+    void selectLastLine() override { log << "select last line"; }
+    bool portOpen() const override { return open; }
+    void closePort() override
+    {
+        if (whenPortCloses)
+            whenPortCloses();
+        open = false;
+    }
+};
+
+class Session : public test::SettingsFixture
+{
+protected:
+    QString existingProgram()
+    {
+        const QString path = m_dir.filePath("saved.qeb");
+        QFile program(path);
+        EXPECT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write("00  13  Port 3\r\n");
+        return path;
+    }
+
+    FakeWindow m_window;
+};
+
+TEST_F(Session, StartUpAppliesEveryStoredValueInItsOrder)
+{
+    const QString program = existingProgram();
+    seed("Height=700\nTop=40\nLeft=30\nStayOnTop=1\nShowCommandTable=1\nCOMPort=3\n"
+         "ShowCommandInfo=1\nUpdateLine=1\nAddLine=0\nTransferSpeed=2\nHint=1\n"
+         "LoadedFile=" +
+         program.toUtf8() + "\n");
+    runStartUp(m_window);
+    const QStringList expected = {
+        "title RA QEB-Programmer   Old OS Version - out of update loop!",
+        "help",
+        "wide value selector",
+        "height 700",
+        "move 30,40",
+        "port 3",
+        "ComInfoBtnClick",
+        "update 1",
+        "add 0",
+        "speed 2",
+        "on top state 0",
+        "StayOnTopBtnClick",
+        "table state 0",
+        "hint 1",
+        "build table",
+        "CommandGridBtnClick",
+        "file " + program,
+        "load " + program,
+        "select last line",
+    };
+    EXPECT_EQ(m_window.log, expected);
+    EXPECT_TRUE(m_window.onTop);
+    EXPECT_TRUE(m_window.table);
+    EXPECT_TRUE(m_window.info);
+}
+
+TEST_F(Session, FirstRunComesUpWithDefaultsAndCloseWritesAllTwelveValues)
+{
+    const QRect before = m_window.frame;
+    runStartUp(m_window);
+    EXPECT_EQ(storedNames(), QStringList{"AddLine"});
+    EXPECT_EQ(m_window.frame, before);
+    EXPECT_EQ(m_window.comPort, 1);
+    EXPECT_EQ(m_window.speed, 0);
+    EXPECT_TRUE(m_window.update);
+    EXPECT_FALSE(m_window.add || m_window.onTop || m_window.table || m_window.info ||
+                 m_window.hintOn);
+    EXPECT_EQ(m_window.file, "Unnamed");
+    EXPECT_FALSE(m_window.log.filter("load ").size());
+    EXPECT_EQ(m_window.log.last(), "select last line");
+
+    runShutDown(m_window);
+    const std::map<QString, QString> written = {
+        {"Height", "600"},         {"Top", "50"},
+        {"Left", "100"},           {"StayOnTop", "0"},
+        {"ShowCommandTable", "0"}, {"COMPort", "1"},
+        {"ShowCommandInfo", "0"},  {"UpdateLine", "1"},
+        {"AddLine", "0"},          {"TransferSpeed", "0"},
+        {"LoadedFile", "Unnamed"}, {"Hint", "0"},
+    };
+    EXPECT_EQ(storedNames().size(), 12);
+    for (const auto &[name, text] : written)
+        EXPECT_EQ(raw(name.toLatin1().constData()), text) << name.toStdString();
+}
+
+// Start-up then shut-down: what comes back for a stored value.
+TEST_F(Session, StoredValuesAreWrittenBackAsTheWindowHeldThem)
+{
+    struct Case
+    {
+        QByteArray stored;
+        std::map<QString, QString> written;
+    };
+    const Case cases[] = {
+        {"StayOnTop=7\n", {{"StayOnTop", "1"}}},
+        {"StayOnTop=1\nShowCommandTable=1\n", {{"StayOnTop", "1"}, {"ShowCommandTable", "1"}}},
+        {"UpdateLine=1\nAddLine=1\n", {{"UpdateLine", "0"}, {"AddLine", "1"}}},
+        {"UpdateLine=0\nAddLine=0\n", {{"UpdateLine", "0"}, {"AddLine", "0"}}},
+        {"Height=abc\nHint=yes\n", {{"Height", "600"}, {"Hint", "0"}}},
+        {"COMPort=9\nTransferSpeed=4\n", {{"COMPort", "-1"}, {"TransferSpeed", "-1"}}},
+        {"COMPort=-1\n", {{"COMPort", "-1"}}},
+        {"LoadedFile=\n", {{"LoadedFile", "Unnamed"}}},
+        {"LoadedFile=/gone/away.qeb\n", {{"LoadedFile", "/gone/away.qeb"}}},
+    };
+    for (const Case &c : cases) {
+        FakeWindow window;
+        seed(c.stored);
+        runStartUp(window);
+        runShutDown(window);
+        for (const auto &[name, text] : c.written)
+            EXPECT_EQ(raw(name.toLatin1().constData()), text) << c.stored.constData();
+        EXPECT_TRUE(window.log.filter("load ").isEmpty()) << c.stored.constData();
+    }
+}
+
+TEST_F(Session, ClosingWithThePortOpenClosesItAfterEveryValueIsWritten)
+{
+    runStartUp(m_window);
+    m_window.open = true;
+    qsizetype storedWhenClosed = -1;
+    m_window.whenPortCloses = [&] { storedWhenClosed = storedNames().size(); };
+    runShutDown(m_window);
+    EXPECT_EQ(storedWhenClosed, 12);
+    EXPECT_FALSE(m_window.open);
+}
+
+TEST_F(Session, AStoredPlaceOffEveryScreenIsBroughtBack)
+{
+    seed("Height=600\nLeft=2500\nTop=-900\n");
+    runStartUp(m_window);
+    EXPECT_EQ(m_window.frame, QRect(1920 - 327, 0, 327, 600));
+
+    seed("Height=600\nLeft=1800\nTop=900\n");
+    runStartUp(m_window);
+    EXPECT_EQ(m_window.frame, QRect(1800, 900, 327, 600));
+}
+
+TEST(WindowPlace, OnlyAWindowOffEveryScreenMoves)
+{
+    const QRect left(-1280, 0, 1280, 1024);
+    const QRect main(0, 0, 1920, 1080);
+    struct Case
+    {
+        QRect frame;
+        QList<QRect> screens;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {{100, 50, 327, 600}, {main}, {100, 50}},
+        {{1900, 1000, 327, 600}, {main}, {1900, 1000}},            // a corner still shows
+        {{-600, 100, 327, 600}, {left, main}, {-600, 100}},        // on the second screen
+        {{-3000, 100, 327, 600}, {left, main}, {-1280, 100}},      // the screen that went away
+        {{5000, 5000, 327, 600}, {left, main}, {1920 - 327, 480}}, // nearest: the main screen
+        {{5000, 100, 327, 2000}, {main}, {1920 - 327, 0}},         // taller than the screen
+        {{5000, 100, 327, 600}, {}, {5000, 100}},                  // no screen known
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(placeOnScreens(c.frame, c.screens), c.expected)
+            << c.frame.x() << "," << c.frame.y();
+}
+
+} // namespace
+} // namespace qeb
