@@ -1,0 +1,287 @@
+#include "editor/grid/commandgrid.h"
+
+#include <QContextMenuEvent>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace qeb {
+namespace {
+
+constexpr const char *kFontFamily = "Tahoma";
+constexpr int kFontPixelSize = 11; // 8 pt at 96 dpi
+// Text sits this far right of and below the cell's top-left corner.
+constexpr int kTextMargin = 2;
+// A sunken client edge around the cells.
+constexpr int kBorderWidth = 2;
+
+constexpr QPalette::ColorRole kHeaderBackground = QPalette::Button;
+constexpr QPalette::ColorRole kValueBackground = QPalette::Base;
+constexpr QPalette::ColorRole kSelectedBackground = QPalette::Highlight;
+constexpr QPalette::ColorRole kTextColour = QPalette::WindowText;
+constexpr QPalette::ColorRole kLineColour = QPalette::Mid;
+// The grid looks the same while disabled or in an inactive window.
+constexpr QPalette::ColorGroup kColourGroup = QPalette::Active;
+
+QFont gridFont()
+{
+    // Where Tahoma is missing the platform's sans font stands in.
+    QFont font(kFontFamily);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kFontPixelSize);
+    return font;
+}
+
+// Tooltip labels break lines at '\n' only.
+QString tooltipText(const std::string &hint)
+{
+    return QString::fromStdString(hint).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+} // namespace
+
+CommandGrid::CommandGrid(QWidget *parent)
+    : QFrame(parent), m_popupMenu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("StringGrid1"));
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(kBorderWidth);
+    setFont(gridFont());
+    m_boldFont = font();
+    m_boldFont.setBold(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    m_popupMenu->setObjectName(QStringLiteral("PopupMenuGrid"));
+    QAction *replace = m_popupMenu->addAction(QStringLiteral("Replace current Line"));
+    replace->setObjectName(QStringLiteral("ReplacecurrentLine1"));
+    connect(replace, &QAction::triggered, this, &CommandGrid::replaceLineRequested);
+    QAction *add = m_popupMenu->addAction(QStringLiteral("Add new Line"));
+    add->setObjectName(QStringLiteral("AddnewLine1"));
+    connect(add, &QAction::triggered, this, &CommandGrid::addLineRequested);
+}
+
+void CommandGrid::selectCellSilently(int column, int row)
+{
+    if (!isValueCell(column, row))
+        return;
+    m_selected = GridCell{column, row};
+    update();
+}
+
+void CommandGrid::setHintsSuppressed(bool suppressed)
+{
+    m_hintsSuppressed = suppressed;
+    if (suppressed)
+        hideHint();
+}
+
+QRect CommandGrid::cellRect(int column, int row) const
+{
+    return QRect(contentsRect().topLeft() + QPoint(columnLeft(column), rowTop(row)),
+                 QSize(columnWidth(column), rowHeight(row)));
+}
+
+QSize CommandGrid::sizeHint() const { return QSize(kOuterWidth, kOuterHeight); }
+
+QSize CommandGrid::minimumSizeHint() const { return sizeHint(); }
+
+void CommandGrid::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.setClipRect(area);
+    painter.fillRect(area, palette().color(kColourGroup, kValueBackground));
+    painter.fillRect(QRect(area.topLeft(), QSize(gridContentWidth(), gridContentHeight())),
+                     palette().color(kColourGroup, kLineColour));
+    for (int row = 0; row < kGridRowCount; ++row) {
+        for (int column = 0; column < kGridColumnCount; ++column)
+            StringGrid1DrawCell(painter, column, row);
+    }
+}
+
+void CommandGrid::StringGrid1DrawCell(QPainter &painter, int column, int row)
+{
+    const QRect rect = cellRect(column, row);
+    QPalette::ColorRole background = kValueBackground;
+    if (!isValueCell(column, row))
+        background = kHeaderBackground;
+    else if (m_selected == GridCell{column, row})
+        background = kSelectedBackground;
+
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.fillRect(rect, palette().color(kColourGroup, background));
+    const bool commandName = row == 1 && column >= kFixedColumnCount;
+    painter.setFont(commandName ? m_boldFont : font());
+    painter.setPen(palette().color(kColourGroup, kTextColour));
+    const int baseline = rect.top() + kTextMargin + painter.fontMetrics().ascent();
+    painter.drawText(QPoint(rect.left() + kTextMargin, baseline),
+                     QString::fromStdString(cellText(column, row)));
+    painter.restore();
+}
+
+std::optional<GridCell> CommandGrid::cellUnder(const QPoint &pos) const
+{
+    const QPoint inside = pos - contentsRect().topLeft();
+    if (!contentsRect().contains(pos))
+        return std::nullopt;
+    return cellAt(inside.x(), inside.y());
+}
+
+void CommandGrid::selectByUser(GridCell cell)
+{
+    m_selected = cell;
+    update();
+    StringGrid1Click();
+}
+
+void CommandGrid::StringGrid1Click() { emit cellSelected(m_selected.column, m_selected.row); }
+
+void CommandGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        const auto cell = cellUnder(pos);
+        if (cell && isValueCell(cell->column, cell->row))
+            selectByUser(*cell);
+    }
+    StringGrid1MouseDown(event->buttons(), event->modifiers(), pos);
+}
+
+void CommandGrid::StringGrid1MouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                                       const QPoint &pos)
+{
+    if (buttons == Qt::RightButton && modifiers == Qt::NoModifier) {
+        const auto cell = cellUnder(pos);
+        if (cell && isValueCell(cell->column, cell->row)) {
+            m_selected.row = cell->row;
+            m_selected.column = cell->column;
+            update();
+            StringGrid1Click();
+        }
+    }
+    // Whatever the button: a "-" cell does not stay selected.
+    if (cellText(m_selected.column, m_selected.row) == kNoInstructionCell)
+        emit editorCellRequested();
+}
+
+void CommandGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The first press of the double click has already selected the cell.
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        StringGrid1DblClick(pos);
+    StringGrid1MouseDown(event->buttons(), event->modifiers(), pos);
+}
+
+void CommandGrid::StringGrid1DblClick(const QPoint &pos)
+{
+    // Over a header or past the cells the first press selected nothing, so nothing is written.
+    const auto cell = cellUnder(pos);
+    if (cell && isValueCell(cell->column, cell->row))
+        emit cellDoubleClicked();
+}
+
+void CommandGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    StringGrid1MouseMove(event->position().toPoint(), event->globalPosition().toPoint());
+}
+
+void CommandGrid::StringGrid1MouseMove(const QPoint &pos, const QPoint &globalPos)
+{
+    const auto cell = cellUnder(pos);
+    const QString hint = cell && !m_hintsSuppressed
+                             ? tooltipText(cellHint(cell->column, cell->row))
+                             : QString();
+    if (hint.isEmpty()) {
+        hideHint();
+        return;
+    }
+    setToolTip(hint);
+    // Shown at once, also when the pointer passes straight from one hinted cell to another.
+    if (!QToolTip::isVisible() || QToolTip::text() != hint)
+        QToolTip::showText(globalPos, hint, this);
+}
+
+void CommandGrid::enterEvent(QEnterEvent *event)
+{
+    if (isEnabled())
+        StringGrid1MouseEnter(event->position().toPoint(), event->globalPosition().toPoint());
+    QFrame::enterEvent(event);
+}
+
+void CommandGrid::StringGrid1MouseEnter(const QPoint &pos, const QPoint &globalPos)
+{
+    // Inside the grid a hint needs no waiting.
+    StringGrid1MouseMove(pos, globalPos);
+}
+
+void CommandGrid::leaveEvent(QEvent *event)
+{
+    StringGrid1MouseLeave();
+    QFrame::leaveEvent(event);
+}
+
+void CommandGrid::StringGrid1MouseLeave()
+{
+    // Other controls keep the platform's usual tooltip delay.
+    hideHint();
+}
+
+void CommandGrid::hideHint()
+{
+    // Leave a tooltip alone that some other control shows.
+    const bool ours = !toolTip().isEmpty() && QToolTip::isVisible() && QToolTip::text() == toolTip();
+    setToolTip(QString());
+    if (ours)
+        QToolTip::hideText();
+}
+
+void CommandGrid::keyPressEvent(QKeyEvent *event)
+{
+    GridCell next = m_selected;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        --next.column;
+        break;
+    case Qt::Key_Right:
+        ++next.column;
+        break;
+    case Qt::Key_Up:
+        --next.row;
+        break;
+    case Qt::Key_Down:
+        ++next.row;
+        break;
+    default:
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    if (isValueCell(next.column, next.row))
+        selectByUser(next);
+    event->accept();
+}
+
+void CommandGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse
+                          ? event->globalPos()
+                          : mapToGlobal(cellRect(m_selected.column, m_selected.row).center());
+    m_popupMenu->popup(at);
+    event->accept();
+}
+
+void CommandGrid::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        hideHint();
+    QFrame::changeEvent(event);
+}
+
+} // namespace qeb

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "model/commandtable.h"
+
+#include <QFont>
+#include <QFrame>
+
+#include <optional>
+
+class QMenu;
+
+namespace qeb {
+
+// The command table: shows the text of every command/value combination, hands the main window
+// the cell the user picks or double-clicks, and explains each cell in a tooltip.
+class CommandGrid final : public QFrame
+{
+    Q_OBJECT
+
+public:
+    // Outer size with the border, as the main window places the grid.
+    static constexpr int kOuterWidth = 663;
+    static constexpr int kOuterHeight = 444;
+
+    explicit CommandGrid(QWidget *parent = nullptr);
+
+    GridCell selectedCell() const { return m_selected; }
+    // For DoSelect: moves the selection without running the selection handler. A header cell
+    // or a cell outside the grid is refused, so the selection never rests on a header.
+    void selectCellSilently(int column, int row);
+
+    // The "Don't show hint" option.
+    bool hintsSuppressed() const { return m_hintsSuppressed; }
+    void setHintsSuppressed(bool suppressed);
+
+    // Cell (column, row) in widget coordinates.
+    QRect cellRect(int column, int row) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // The user made (column, row) the selected cell: by a left click, an arrow key or the
+    // right button. The main window applies selectionChoice() to the line editor.
+    void cellSelected(int column, int row);
+    // After a button press the selected cell holds "-": the main window runs DoSelect.
+    void editorCellRequested();
+    // A left double click on a value cell: the main window applies doubleClickWrites().
+    void cellDoubleClicked();
+    // The context menu entries.
+    void replaceLineRequested();
+    void addLineRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void StringGrid1DrawCell(QPainter &painter, int column, int row);
+    void StringGrid1Click();
+    void StringGrid1MouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                              const QPoint &pos);
+    void StringGrid1DblClick(const QPoint &pos);
+    void StringGrid1MouseMove(const QPoint &pos, const QPoint &globalPos);
+    void StringGrid1MouseEnter(const QPoint &pos, const QPoint &globalPos);
+    void StringGrid1MouseLeave();
+
+    std::optional<GridCell> cellUnder(const QPoint &pos) const;
+    void selectByUser(GridCell cell);
+    void hideHint();
+
+    GridCell m_selected{kFixedColumnCount, kFixedRowCount};
+    bool m_hintsSuppressed = false;
+    QFont m_boldFont;
+    QMenu *m_popupMenu = nullptr;
+};
+
+} // namespace qeb

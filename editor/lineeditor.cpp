@@ -1,0 +1,281 @@
+// The line editor of the main window: command and value selectors, bit boxes, and the
+// operations that write the editor's line into the listing.
+
+#include "editor/listingview.h"
+#include "editor/listmoves.h"
+#include "editor/mainwindow.h"
+#include "editor/messages.h"
+#include "model/common.h"
+#include "model/helptexts.h"
+#include "model/instructionset.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace qeb {
+
+namespace {
+
+// Widths of the value selector: narrow beside the bit boxes (Port), wide over them.
+constexpr int kValueBoxNarrow = 49;
+constexpr int kValueBoxWide = 118;
+
+// Help text of the command selector's index; -1 (no command) gives the introduction.
+int helpTextId(int commandIndex)
+{
+    return commandIndex + 2;
+}
+
+} // namespace
+
+bool TForm1::hasPendingEdit() const
+{
+    return ReplaceBtn->isEnabled();
+}
+
+void TForm1::setPendingEdit(bool pending)
+{
+    ReplaceBtn->setEnabled(pending);
+    Replace1->setEnabled(pending);
+}
+
+void TForm1::offerPendingEdit()
+{
+    if (!hasPendingEdit())
+        return;
+    const QString line = QString::number(m_currentLine).rightJustified(2, QLatin1Char('0'));
+    const int answer =
+        ShowSoundMessage(QStringLiteral("Apply changes of line \"%1\" ?").arg(line),
+                         QString::fromLatin1(kAppTitle), MsgKind::Information, MbYes | MbNo);
+    if (answer == kResultYes)
+        ReplaceBtnClick();
+}
+
+void TForm1::DoSelect()
+{
+    if (m_doSelect)
+        m_doSelect();
+}
+
+void TForm1::showHelpText(int id)
+{
+    Memo1->setPlainText(QString::fromStdString(LoadResourceText(id)));
+}
+
+bool TForm1::listingFull() const
+{
+    return static_cast<int>(m_lines.size()) >= kMaxLines;
+}
+
+std::string TForm1::composedLine(bool forReplace) const
+{
+    const int command = CommandBox->currentIndex() + 1;
+    const int value = ValueBox->currentIndex();
+    return composeLine(command, value, forReplace ? EditOp::Replace : EditOp::Add);
+}
+
+void TForm1::setBitBoxesShown(bool shown)
+{
+    ValueBox->resize(shown ? kValueBoxNarrow : kValueBoxWide, ValueBox->height());
+    for (QCheckBox *box : {CB1, CB2, CB3, CB4})
+        box->setVisible(shown);
+}
+
+void TForm1::CommandBoxChange(ChangeOrigin origin)
+{
+    if (!listingFull())
+        AddBtn->setEnabled(true);
+    // Before the value list is rebuilt, so the table moves to the new command in the row of
+    // the value chosen before.
+    if (origin != ChangeOrigin::Table)
+        DoSelect();
+    const int index = CommandBox->currentIndex();
+    showHelpText(helpTextId(index));
+
+    ValueBox->clear();
+    const int command = index + 1;
+    const bool port = command == kCmdPort;
+    setBitBoxesShown(port);
+    if (port) {
+        for (QCheckBox *box : {CB1, CB2, CB3, CB4})
+            box->setChecked(false);
+    }
+    for (const std::string &item : valueItems(command))
+        ValueBox->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+    ValueBox->setCurrentIndex(-1);
+
+    if (selectedLine() >= 0)
+        setPendingEdit(true);
+}
+
+void TForm1::ValueBoxChange(ChangeOrigin origin)
+{
+    if (origin != ChangeOrigin::Table)
+        DoSelect();
+    if (CommandBox->currentIndex() + 1 == kCmdPort) {
+        const int value = ValueBox->currentIndex();
+        QCheckBox *const bits[] = {CB1, CB2, CB3, CB4};
+        for (int bit = 0; bit < 4; ++bit)
+            bits[bit]->setChecked(value >= 0 && ((value >> bit) & 1) != 0);
+    }
+    if (selectedLine() >= 0)
+        setPendingEdit(true);
+}
+
+void TForm1::CB1MouseUp()
+{
+    const int value = (CB1->isChecked() ? 1 : 0) + (CB2->isChecked() ? 2 : 0) +
+                      (CB3->isChecked() ? 4 : 0) + (CB4->isChecked() ? 8 : 0);
+    ValueBox->setCurrentIndex(value);
+    setPendingEdit(true);
+    DoSelect();
+}
+
+void TForm1::clearEditor()
+{
+    CommandBox->setCurrentIndex(-1);
+    ValueBox->clear();
+    setBitBoxesShown(false);
+    showHelpText(helpTextId(-1));
+    DoSelect();
+}
+
+void TForm1::ListBox1Click()
+{
+    if (hasPendingEdit())
+        ReplaceBtnClick();
+
+    const int selected = selectedLine();
+    const bool any = selected >= 0;
+    if (any) {
+        const LineCode code = decodeLine(m_lines[static_cast<std::size_t>(selected)]);
+        if (code.ok()) {
+            // Commands 0 and 15 have no selector item.
+            const bool offered = code.command >= 1 && code.command <= CommandBox->count();
+            CommandBox->setCurrentIndex(offered ? code.command - 1 : -1);
+            CommandBoxChange(ChangeOrigin::Editor);
+            ValueBox->setCurrentIndex(code.value < ValueBox->count() ? code.value : -1);
+            ValueBoxChange(ChangeOrigin::Editor);
+        } else {
+            // The editor shows nothing it could write back, and it is bound to the line the
+            // user sees selected, so no later edit lands on the line that was current before.
+            clearEditor();
+            ShowErrorBox(QString::fromStdString(code.error));
+        }
+    }
+    for (QToolButton *button : {RemoveBtn, UpBtn, DownBtn})
+        button->setEnabled(any);
+    for (QAction *item : {Remove1, Up1, Down1, Add1})
+        item->setEnabled(any);
+
+    setPendingEdit(false);
+
+    if (selected <= 0)
+        UpBtn->setEnabled(false);
+    Up1->setEnabled(UpBtn->isEnabled());
+    if (selected == static_cast<int>(m_lines.size()) - 1 || m_lines.empty())
+        DownBtn->setEnabled(false);
+    Down1->setEnabled(DownBtn->isEnabled());
+
+    m_currentLine = selected;
+    DoRowInfo();
+
+    if (listingFull()) {
+        AddBtn->setEnabled(false);
+        Add1->setEnabled(false);
+    } else {
+        AddBtn->setEnabled(true);
+    }
+}
+
+void TForm1::AddBtnClick()
+{
+    if (listingFull())
+        return;
+    const int selected = selectedLine();
+    const int last = static_cast<int>(m_lines.size()) - 1;
+    if (selected < 0 || selected == last) {
+        m_lines.push_back(kAddEndLine);
+        showLines();
+        selectLine(last + 1);
+    } else {
+        m_lines.insert(m_lines.begin() + selected + 1, composedLine(false));
+        showLines();
+        selectLine(selected + 1);
+    }
+    m_currentLine = selectedLine();
+    DoRecount();
+    DoRowInfo();
+    ListBox1Click();
+}
+
+void TForm1::ReplaceBtnClick()
+{
+    const std::string line = composedLine(true);
+    if (m_currentLine < 0) {
+        m_lines.push_back(line);
+    } else if (m_currentLine < static_cast<int>(m_lines.size())) {
+        m_lines[static_cast<std::size_t>(m_currentLine)] = line;
+    } else {
+        ShowErrorBox(QStringLiteral("List index out of bounds (%1)").arg(m_currentLine));
+        return;
+    }
+    showLines();
+    DoRecount();
+    setPendingEdit(false);
+}
+
+void TForm1::RemoveBtnClick()
+{
+    setPendingEdit(false);
+    int selected = selectedLine();
+    if (selected < 0)
+        return;
+    m_lines.erase(m_lines.begin() + selected);
+    if (selected == static_cast<int>(m_lines.size()))
+        --selected;
+    showLines();
+    selectLine(m_lines.empty() ? -1 : selected);
+    DoRecount();
+    ListBox1Click();
+}
+
+void TForm1::UpBtnClick()
+{
+    int selected = selectedLine();
+    MoveItemUp(m_lines, selected);
+    showLines();
+    selectLine(selected);
+    DoRecount();
+    m_currentLine = selectedLine();
+    ListBox1Click();
+}
+
+void TForm1::DownBtnClick()
+{
+    int selected = selectedLine();
+    MoveItemDown(m_lines, selected);
+    showLines();
+    selectLine(selected);
+    DoRecount();
+    m_currentLine = selectedLine();
+    ListBox1Click();
+}
+
+void TForm1::DoRecount()
+{
+    qeb::DoRecount(m_lines);
+    showLines();
+    setModified(true);
+}
+
+void TForm1::DoRowInfo()
+{
+    LRowInfo->setText(QString::fromStdString(rowInfoCaption(selectedLine())));
+}
+
+} // namespace qeb

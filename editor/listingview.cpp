@@ -1,0 +1,83 @@
+#include "editor/listingview.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace qeb {
+
+ListingView::ListingView(QWidget *parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+int ListingView::selectedRow() const
+{
+    const QList<QListWidgetItem *> items = selectedItems();
+    return items.isEmpty() ? -1 : row(items.first());
+}
+
+void ListingView::selectRow(int row)
+{
+    if (row < 0 || row >= count()) {
+        clearSelection();
+        setCurrentRow(-1);
+        return;
+    }
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(row));
+}
+
+void ListingView::setRows(const QStringList &texts)
+{
+    while (count() > texts.size())
+        delete takeItem(count() - 1);
+    for (int i = 0; i < texts.size(); ++i) {
+        if (i < count()) {
+            if (item(i)->text() != texts[i])
+                item(i)->setText(texts[i]);
+            continue;
+        }
+        auto *row = new QListWidgetItem(texts[i]);
+        row->setSizeHint(QSize(0, kListingRowHeight));
+        addItem(row);
+    }
+}
+
+void ListingView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedOnRow = indexAt(event->position().toPoint()).isValid();
+    QListWidget::mousePressEvent(event);
+}
+
+void ListingView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    if (m_pressedOnRow && event->button() == Qt::LeftButton && selectedRow() >= 0) {
+        m_pressedOnRow = false;
+        emit userSelected();
+    }
+}
+
+void ListingView::keyPressEvent(QKeyEvent *event)
+{
+    const int before = selectedRow();
+    QListWidget::keyPressEvent(event);
+    if (selectedRow() != before)
+        emit userSelected();
+}
+
+QItemSelectionModel::SelectionFlags ListingView::selectionCommand(const QModelIndex &index,
+                                                                  const QEvent *event) const
+{
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const auto flags = QListWidget::selectionCommand(index, event);
+    if (flags & QItemSelectionModel::Deselect)
+        return QItemSelectionModel::ClearAndSelect;
+    return flags;
+}
+
+} // namespace qeb

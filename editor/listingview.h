@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace qeb {
+
+// Height of one code line in the listing, pixels.
+inline constexpr int kListingRowHeight = 16;
+
+// The listing's list: one fixed-pitch row per code line. Tells apart the user's choice of a
+// line (mouse or keyboard) from selection changes made by the program, which stay silent.
+class ListingView final : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ListingView(QWidget *parent = nullptr);
+
+    // Selected row, -1 for none.
+    int selectedRow() const;
+    void selectRow(int row);
+    // Shows these texts, keeping the rows that did not change (and so the scroll position).
+    void setRows(const QStringList &texts);
+
+signals:
+    // The user chose a line, also the one already selected.
+    void userSelected();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    // Neither Ctrl nor a click on empty space takes the selection away.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
+
+private:
+    bool m_pressedOnRow = false;
+};
+
+} // namespace qeb

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/listing.h"
+
+namespace qeb {
+
+// Moves the selected line one place up; the selection moves with it. Without a selection or
+// on the first line nothing happens.
+void MoveItemUp(Lines &lines, int &selected);
+
+// Moves the selected line one place down; nothing happens without a selection or on the
+// last line.
+void MoveItemDown(Lines &lines, int &selected);
+
+} // namespace qeb

@@ -1,0 +1,638 @@
+// The main window: controls, layout, menus and the document commands.
+
+#include "editor/mainwindow.h"
+
+#include "editor/listingview.h"
+#include "editor/messages.h"
+#include "model/common.h"
+#include "model/instructionset.h"
+#include "model/programfile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+// The icons live in a static library: their registration has to be pulled in by name.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace qeb {
+
+namespace {
+
+constexpr const char *kUnnamed = "Unnamed";
+
+// Text size of the window, as the 8-point face it was drawn for.
+constexpr int kFormFontPixels = 11;
+constexpr int kSmallFontPixels = 10;
+const QColor kHintTextColour(0x80, 0x80, 0x80);
+
+// Client-area geometry in pixels. The top part is anchored to the top edge, the editor and
+// the button rows to the bottom edge; the listing stretches in between.
+constexpr int kLeft = 8;
+constexpr int kFileButtonSize = 26;
+constexpr int kFileButtonTop = 4;
+constexpr int kSideButtonSize = 23;
+constexpr int kSideButtonLeft = 290;
+constexpr int kListingTop = 82;
+constexpr int kListingWidth = 280;
+constexpr int kRowLabelHeight = 14;
+// The listing's bottom edge lies this far above the client area's bottom, help text hidden.
+constexpr int kListingBottomGap = 138;
+constexpr int kHelpTextTopGap = 189; // Memo1's top above the bottom edge
+constexpr int kHelpTextWidth = 305;
+constexpr int kHelpTextHeight = 63;
+constexpr int kInputBoxTopGap = 122;
+constexpr int kInputBoxWidth = 305;
+constexpr int kInputBoxHeight = 56;
+constexpr int kInputRowTop = 24; // below the group's caption
+constexpr int kButtonRowHeight = 26;
+constexpr int kUpperButtonRowGap = 62; // top of Simulate, Push List, Start Programing
+constexpr int kLowerButtonRowGap = 32; // top of Reset, S1, S2, Exit
+constexpr int kExitButtonWidth = 82;
+constexpr int kExitButtonRightGap = 6;
+// StayOnTopBtn keeps this distance to the right edge: inside the wide window only.
+constexpr int kStayOnTopWidth = 32;
+constexpr int kStayOnTopHeight = 24;
+constexpr int kStayOnTopRightGap = 675;
+// The command table, right of the listing.
+constexpr int kGridLeft = 320;
+constexpr int kGridTop = 2;
+constexpr int kGridHeight = 444;
+constexpr int kGridRightGap = 4;
+constexpr int kInitialOuterHeight = 540;
+
+int innerWidth(int outerWidth)
+{
+    return outerWidth - 2 * kFrameWidth;
+}
+
+int innerHeight(int outerHeight)
+{
+    return outerHeight - 2 * kFrameWidth - kCaptionHeight;
+}
+
+QIcon icon(const char *name)
+{
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+}
+
+template <typename W>
+W *named(W *widget, const char *objectName)
+{
+    widget->setObjectName(QLatin1String(objectName));
+    return widget;
+}
+
+QToolButton *pictureButton(QWidget *parent, const char *objectName, const char *iconName,
+                           const char *hint, bool flat)
+{
+    auto *button = named(new QToolButton(parent), objectName);
+    button->setIcon(icon(iconName));
+    button->setToolTip(QString::fromLatin1(hint));
+    button->setAutoRaise(flat);
+    return button;
+}
+
+QPushButton *captionButton(QWidget *parent, const char *objectName, const char *iconName,
+                           const char *caption)
+{
+    auto *button = named(new QPushButton(icon(iconName), QString::fromLatin1(caption), parent),
+                         objectName);
+    return button;
+}
+
+QLabel *label(QWidget *parent, const char *objectName, const char *text)
+{
+    return named(new QLabel(QString::fromLatin1(text), parent), objectName);
+}
+
+void makeSmallGrey(QLabel *label, bool bold)
+{
+    QFont font = label->font();
+    font.setPixelSize(kSmallFontPixels);
+    font.setBold(bold);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kHintTextColour);
+    label->setPalette(palette);
+}
+
+void makeBold(QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+QString nameOf(const QString &path)
+{
+    return QString::fromStdString(fileNamePart(path.toStdString()));
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+{
+    initIconResources();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kAppTitle));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    QFont font = this->font();
+    font.setPixelSize(kFormFontPixels);
+    setFont(font);
+
+    createControls();
+    createMenus();
+    connectHandlers();
+    FormCreate();
+
+    m_lines = initialListing();
+    showLines();
+    DoRowInfo();
+    applyWindowWidth(false);
+    resize(width(), innerHeight(kInitialOuterHeight));
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls()
+{
+    m_client = new QWidget(this);
+    setCentralWidget(m_client);
+    m_client->installEventFilter(this);
+    QWidget *c = m_client;
+
+    LoadBtn = pictureButton(c, "LoadBtn", "open", "Open programm", true);
+    NewBtn = pictureButton(c, "NewBtn", "new", "New programm", true);
+    SaveBtn = pictureButton(c, "SaveBtn", "save", "Save", true);
+    SaveAsBtn = pictureButton(c, "SaveAsBtn", "saveas", "Save as...", true);
+    int x = kLeft;
+    for (QToolButton *button : {LoadBtn, NewBtn, SaveBtn, SaveAsBtn}) {
+        button->setGeometry(x, kFileButtonTop, kFileButtonSize, kFileButtonSize);
+        x += kFileButtonSize + 2;
+    }
+    SaveBtn->setEnabled(false);
+    StayOnTopBtn = pictureButton(c, "StayOnTopBtn", "pin0", "Keep RA QEB-Programmer on top",
+                                 true);
+
+    Label5 = label(c, "Label5", "Communication Device");
+    Label5->setGeometry(124, 2, 150, 13);
+    CBCOMPort = named(new QComboBox(c), "CBCOMPort");
+    for (int port = 1; port <= 9; ++port)
+        CBCOMPort->addItem(QStringLiteral("COM%1").arg(port));
+    CBCOMPort->setCurrentIndex(1);
+    CBCOMPort->setGeometry(124, 16, 72, 22);
+    StartBtn = named(new QPushButton(QStringLiteral("Start"), c), "StartBtn");
+    makeBold(StartBtn);
+    StartBtn->setGeometry(200, 15, 60, 24);
+
+    Label4 = label(c, "Label4", "Transfer Speed");
+    Label4->setGeometry(kLeft, 46, 86, 13);
+    CBTransSpeed = named(new QComboBox(c), "CBTransSpeed");
+    CBTransSpeed->addItems({QStringLiteral("modern PC"),
+                            QStringLiteral("mid Pentium (or virtual PC)"),
+                            QStringLiteral("early Pentium"), QStringLiteral("486'er")});
+    CBTransSpeed->setCurrentIndex(0);
+    CBTransSpeed->setGeometry(96, 42, 192, 22);
+
+    LFileName = label(c, "LFileName", "");
+    makeSmallGrey(LFileName, false);
+    LFileName->setGeometry(kLeft, 67, kListingWidth, 13);
+
+    ListBox1 = named(new ListingView(c), "ListBox1");
+    LRowInfo = label(c, "LRowInfo", "");
+    makeSmallGrey(LRowInfo, false);
+    RemoveBtn = pictureButton(c, "RemoveBtn", "remove", "Remove selected code line", false);
+    UpBtn = pictureButton(c, "UpBtn", "up", "Move code line up", false);
+    DownBtn = pictureButton(c, "DownBtn", "down", "Move code line down", false);
+    const int sideTops[] = {kListingTop, kListingTop + 28, kListingTop + 52};
+    int i = 0;
+    for (QToolButton *button : {RemoveBtn, UpBtn, DownBtn}) {
+        button->setGeometry(kSideButtonLeft, sideTops[i++], kSideButtonSize, kSideButtonSize);
+        button->setEnabled(false);
+    }
+    ComInfoBtn = pictureButton(c, "ComInfoBtn", "help", "Show command info (German)", false);
+    ComInfoBtn->resize(kSideButtonSize, kSideButtonSize);
+
+    Memo1 = named(new QPlainTextEdit(c), "Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->hide();
+
+    Panel1 = named(new QWidget(c), "Panel1");
+    Panel1->setAutoFillBackground(true);
+    {
+        QPalette palette = Panel1->palette();
+        palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
+        Panel1->setPalette(palette);
+    }
+    Panel1->setGeometry(kLeft, kListingTop, kListingWidth, 136);
+    Label3 = label(Panel1, "Label3", "Programing...");
+    makeBold(Label3);
+    Label3->setGeometry(8, 6, 264, 16);
+    ProgressBar = named(new QProgressBar(Panel1), "ProgressBar");
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setGeometry(8, 26, 264, 16);
+    Label1 = label(Panel1, "Label1", "Write command:");
+    LC = label(Panel1, "LC", "-");
+    Label2 = label(Panel1, "Label2", "Write value:");
+    LV = label(Panel1, "LV", "-");
+    LWait = label(Panel1, "LWait", "Wait...");
+    for (QLabel *small : {Label1, LC, Label2, LV, LWait})
+        makeSmallGrey(small, true);
+    Label1->setGeometry(8, 52, 100, 14);
+    LC->setGeometry(110, 52, 24, 14);
+    Label2->setGeometry(8, 70, 100, 14);
+    LV->setGeometry(110, 70, 24, 14);
+    LWait->setGeometry(200, 52, 72, 14);
+    CompletedBtn = named(new QPushButton(QStringLiteral("OK"), Panel1), "CompletedBtn");
+    CompletedBtn->setGeometry(100, 98, 80, 26);
+    Panel1->hide();
+
+    InputBox = named(new QGroupBox(QStringLiteral(" Programming Inputs "), c), "InputBox");
+    InputBox->resize(kInputBoxWidth, kInputBoxHeight);
+    CommandBox = named(new QComboBox(InputBox), "CommandBox");
+    for (const std::string &item : commandSelectorItems())
+        CommandBox->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+    CommandBox->setCurrentIndex(-1);
+    CommandBox->setGeometry(6, kInputRowTop, 98, 22);
+    ValueBox = named(new QComboBox(InputBox), "ValueBox");
+    ValueBox->setGeometry(108, kInputRowTop, 118, 22);
+    makeBold(CommandBox);
+    makeBold(ValueBox);
+    CB1 = named(new QCheckBox(InputBox), "CB1");
+    CB2 = named(new QCheckBox(InputBox), "CB2");
+    CB3 = named(new QCheckBox(InputBox), "CB3");
+    CB4 = named(new QCheckBox(InputBox), "CB4");
+    x = 160;
+    for (QCheckBox *box : {CB1, CB2, CB3, CB4}) {
+        box->setGeometry(x, kInputRowTop + 2, 16, 18);
+        box->hide();
+        x += 16;
+    }
+    ReplaceBtn = pictureButton(InputBox, "ReplaceBtn", "replace",
+                               "Write/Replace current code line", false);
+    AddBtn =
+        pictureButton(InputBox, "AddBtn", "add", "Add new code line with selected command", false);
+    CommandGridBtn = pictureButton(InputBox, "CommandGridBtn", "grid", "Show command table", false);
+    x = 230;
+    for (QToolButton *button : {ReplaceBtn, AddBtn, CommandGridBtn}) {
+        button->setGeometry(x, kInputRowTop - 1, kSideButtonSize, kSideButtonSize);
+        x += kSideButtonSize + 1;
+    }
+    ReplaceBtn->setEnabled(false);
+    AddBtn->setEnabled(false);
+
+    SimBtn = captionButton(c, "SimBtn", "simulate", "Simulate");
+    TextBtn = captionButton(c, "TextBtn", "pushlist", "Push List");
+    ProgBtn = captionButton(c, "ProgBtn", "program", " Start Programing");
+    ResetBtn = captionButton(c, "ResetBtn", "reset", "  Reset");
+    S1Btn = captionButton(c, "S1Btn", "s1", "  S1");
+    S2Btn = captionButton(c, "S2Btn", "s2", "  S2");
+    ExitBtn = captionButton(c, "ExitBtn", "exit", "   Exit");
+
+    StringGrid1 = named(new QWidget(c), "StringGrid1");
+    StringGrid1->move(kGridLeft, kGridTop);
+    RBUpdateLine = named(
+        new QRadioButton(QStringLiteral("Update current line on double click in command grid"), c),
+        "RBUpdateLine");
+    RBUpdateLine->setGeometry(kGridLeft + 2, kGridTop + kGridHeight + 4, 400, 17);
+    RBAddLine = named(
+        new QRadioButton(QStringLiteral("Add new line (see also right mouse button)"), c),
+        "RBAddLine");
+    RBAddLine->setGeometry(kGridLeft + 2, kGridTop + kGridHeight + 22, 400, 17);
+    CBHint = named(new QCheckBox(QStringLiteral("Don't show hint"), c), "CBHint");
+    CBHint->setGeometry(740, kGridTop + kGridHeight + 4, 140, 17);
+}
+
+void TForm1::createMenus()
+{
+    const auto action = [this](QMenu *menu, const char *objectName, const char *text) {
+        QAction *item = menu->addAction(QString::fromLatin1(text));
+        item->setObjectName(QLatin1String(objectName));
+        return item;
+    };
+    File1 = named(menuBar()->addMenu(QStringLiteral("File")), "File1");
+    Open1 = action(File1, "Open1", "Open...");
+    New1 = action(File1, "New1", "New");
+    Save1 = action(File1, "Save1", "Save");
+    Saveas1 = action(File1, "Saveas1", "Save as...");
+    File1->addSeparator();
+    Exit1 = action(File1, "Exit1", "Exit");
+    Open1->setShortcut(QKeySequence::Open);
+    New1->setShortcut(QKeySequence::New);
+    Save1->setShortcut(QKeySequence::Save);
+    Saveas1->setShortcut(QKeySequence::SaveAs);
+    Exit1->setShortcut(QKeySequence::Quit);
+    Save1->setEnabled(false);
+
+    Edit1 = named(menuBar()->addMenu(QStringLiteral("Edit")), "Edit1");
+    Add1 = action(Edit1, "Add1", "Add selected command");
+    Replace1 = action(Edit1, "Replace1", "Replace code line");
+    Remove1 = action(Edit1, "Remove1", "Remove code line");
+    Edit1->addSeparator();
+    Up1 = action(Edit1, "Up1", "Move line up");
+    Down1 = action(Edit1, "Down1", "Move line down");
+    Remove1->setShortcut(QKeySequence(Qt::Key_Delete));
+    Up1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    Down1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    for (QAction *item : {Add1, Replace1, Remove1, Up1, Down1})
+        item->setEnabled(false);
+
+    View1 = named(menuBar()->addMenu(QStringLiteral("View")), "View1");
+    Info1 = action(View1, "Info1", "Show command info");
+    Showcommandtable1 = action(View1, "Showcommandtable1", "Show command table");
+    About1 = action(View1, "About1", "About...");
+    Info1->setCheckable(true);
+    Showcommandtable1->setCheckable(true);
+}
+
+void TForm1::connectHandlers()
+{
+    const auto onClick = [this](auto *source, void (TForm1::*handler)()) {
+        if constexpr (std::is_same_v<std::remove_pointer_t<decltype(source)>, QAction>)
+            connect(source, &QAction::triggered, this, handler);
+        else
+            connect(source, &QAbstractButton::clicked, this, handler);
+    };
+    onClick(LoadBtn, &TForm1::LoadBtnClick);
+    onClick(Open1, &TForm1::LoadBtnClick);
+    onClick(NewBtn, &TForm1::NewBtnClick);
+    onClick(New1, &TForm1::NewBtnClick);
+    onClick(SaveBtn, &TForm1::SaveBtnClick);
+    onClick(Save1, &TForm1::SaveBtnClick);
+    onClick(SaveAsBtn, &TForm1::SaveAsBtnClick);
+    onClick(Saveas1, &TForm1::SaveAsBtnClick);
+    onClick(ExitBtn, &TForm1::ExitBtnClick);
+    onClick(Exit1, &TForm1::ExitBtnClick);
+
+    onClick(AddBtn, &TForm1::AddBtnClick);
+    onClick(Add1, &TForm1::AddBtnClick);
+    onClick(ReplaceBtn, &TForm1::ReplaceBtnClick);
+    onClick(Replace1, &TForm1::ReplaceBtnClick);
+    onClick(RemoveBtn, &TForm1::RemoveBtnClick);
+    onClick(Remove1, &TForm1::RemoveBtnClick);
+    onClick(UpBtn, &TForm1::UpBtnClick);
+    onClick(Up1, &TForm1::UpBtnClick);
+    onClick(DownBtn, &TForm1::DownBtnClick);
+    onClick(Down1, &TForm1::DownBtnClick);
+    for (QCheckBox *box : {CB1, CB2, CB3, CB4})
+        onClick(box, &TForm1::CB1MouseUp);
+
+    connect(CommandBox, &QComboBox::activated, this,
+            [this] { CommandBoxChange(ChangeOrigin::Editor); });
+    connect(ValueBox, &QComboBox::activated, this,
+            [this] { ValueBoxChange(ChangeOrigin::Editor); });
+    connect(ListBox1, &ListingView::userSelected, this, &TForm1::ListBox1Click);
+}
+
+void TForm1::FormCreate()
+{
+    m_fileName = QString::fromLatin1(kUnnamed);
+    m_modified = false;
+    LFileName->setText(QString::fromLatin1(kUnnamed));
+    m_listingBottomGap = kListingBottomGap;
+}
+
+void TForm1::applyWindowWidth(bool commandTableShown)
+{
+    setFixedWidth(innerWidth(commandTableShown ? kWideOuterWidth : kNarrowOuterWidth));
+    setMinimumHeight(
+        innerHeight(commandTableShown ? kWideMinOuterHeight : kNarrowMinOuterHeight));
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        FormResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::FormResize()
+{
+    const int w = m_client->width();
+    const int h = m_client->height();
+    ListBox1->setGeometry(kLeft, kListingTop, kListingWidth,
+                          std::max(0, h - m_listingBottomGap - kListingTop));
+    Memo1->setGeometry(kLeft, h - kHelpTextTopGap, kHelpTextWidth, kHelpTextHeight);
+    InputBox->move(kLeft, h - kInputBoxTopGap);
+
+    const int upper = h - kUpperButtonRowGap;
+    SimBtn->setGeometry(kLeft, upper, 84, kButtonRowHeight);
+    TextBtn->setGeometry(94, upper, 86, kButtonRowHeight);
+    ProgBtn->setGeometry(182, upper, 131, kButtonRowHeight);
+    const int lower = h - kLowerButtonRowGap;
+    ResetBtn->setGeometry(kLeft, lower, 72, kButtonRowHeight);
+    S1Btn->setGeometry(82, lower, 56, kButtonRowHeight);
+    S2Btn->setGeometry(140, lower, 56, kButtonRowHeight);
+    ExitBtn->setGeometry(w - kExitButtonRightGap - kExitButtonWidth, lower, kExitButtonWidth,
+                         kButtonRowHeight);
+
+    StayOnTopBtn->setGeometry(w - kStayOnTopRightGap - kStayOnTopWidth, kFileButtonTop,
+                              kStayOnTopWidth, kStayOnTopHeight);
+    StringGrid1->resize(std::max(0, w - kGridLeft - kGridRightGap), kGridHeight);
+    DoRowPos();
+}
+
+void TForm1::changeListingHeight(int delta)
+{
+    m_listingBottomGap -= delta;
+    FormResize();
+}
+
+void TForm1::DoRowPos()
+{
+    const QRect list = ListBox1->geometry();
+    LRowInfo->setGeometry(kLeft, list.top() + list.height(), kListingWidth, kRowLabelHeight);
+    ComInfoBtn->move(kSideButtonLeft, list.top() + list.height() - ComInfoBtn->height() + 1);
+}
+
+void TForm1::showLines()
+{
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(m_lines.size()));
+    for (const std::string &line : m_lines)
+        texts << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+    ListBox1->setRows(texts);
+}
+
+int TForm1::selectedLine() const
+{
+    return ListBox1->selectedRow();
+}
+
+void TForm1::selectLine(int index)
+{
+    ListBox1->selectRow(index);
+}
+
+void TForm1::setModified(bool modified)
+{
+    m_modified = modified;
+    SaveBtn->setEnabled(modified && m_documentCommandsEnabled);
+    Save1->setEnabled(SaveBtn->isEnabled());
+}
+
+void TForm1::setDocumentCommandsEnabled(bool enabled)
+{
+    m_documentCommandsEnabled = enabled;
+    for (QToolButton *button : {LoadBtn, NewBtn, SaveAsBtn})
+        button->setEnabled(enabled);
+    for (QAction *item : {Open1, New1, Saveas1})
+        item->setEnabled(enabled);
+    setModified(m_modified);
+}
+
+void TForm1::setDocumentName(const QString &path)
+{
+    m_fileName = path;
+    LFileName->setText(nameOf(path));
+}
+
+bool TForm1::loadDocument(const QString &path)
+{
+    Lines read;
+    if (const auto error = readProgramFile(path.toStdString(), read)) {
+        ShowErrorBox(QString::fromStdString(*error));
+        return false;
+    }
+    // Dropped before the refresh below, which would write it into the new listing.
+    setPendingEdit(false);
+    m_lines = std::move(read);
+    showLines();
+    setDocumentName(path);
+    setModified(false);
+    m_currentLine = static_cast<int>(m_lines.size()) - 1;
+    selectLine(m_currentLine);
+    ListBox1Click();
+    return true;
+}
+
+bool TForm1::askToSaveChanges()
+{
+    if (!m_modified)
+        return true;
+    const int answer =
+        ShowSoundMessage(QStringLiteral("Save changes to \"%1\"").arg(nameOf(m_fileName)),
+                         QString::fromLatin1(kSaveQuestionCaption), MsgKind::Information,
+                         MbYes | MbNo | MbCancel);
+    if (answer == kResultNo)
+        return true;
+    if (answer != kResultYes)
+        return false;
+    // A cancelled Save as dialog abandons the command too: the changes are still unsaved.
+    return save() == SaveResult::Saved;
+}
+
+bool TForm1::writeDocument(const QString &path)
+{
+    if (const auto error = writeTextFile(path.toStdString(), m_lines)) {
+        ShowErrorBox(QString::fromStdString(*error));
+        return false;
+    }
+    return true;
+}
+
+TForm1::SaveResult TForm1::save()
+{
+    if (m_fileName != QLatin1String(kUnnamed) && QFileInfo(m_fileName).isFile()) {
+        if (!writeDocument(m_fileName))
+            return SaveResult::Failed;
+        setModified(false);
+        return SaveResult::Saved;
+    }
+    return saveAs();
+}
+
+TForm1::SaveResult TForm1::saveAs()
+{
+    const QString chosen =
+        userDialogs().saveFileName(this, QString::fromLatin1(kProgramFileFilter));
+    if (chosen.isEmpty())
+        return SaveResult::Cancelled;
+    const QString path = QString::fromStdString(saveAsFinalName(chosen.toStdString()));
+    // The dialog asked about the name as typed; the extension may have changed since.
+    if (path != chosen && QFileInfo::exists(path)) {
+        const int answer = ShowSoundMessage(
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(nameOf(path)),
+            QString::fromLatin1(kAppTitle), MsgKind::Information, MbYes | MbNo);
+        if (answer != kResultYes)
+            return SaveResult::Cancelled;
+    }
+    if (!writeDocument(path))
+        return SaveResult::Failed;
+    setDocumentName(path);
+    setModified(false);
+    return SaveResult::Saved;
+}
+
+void TForm1::NewBtnClick()
+{
+    if (!askToSaveChanges())
+        return;
+    setPendingEdit(false);
+    setModified(false);
+    setDocumentName(QString::fromLatin1(kUnnamed));
+    m_lines.clear();
+    showLines();
+    CommandBox->setCurrentIndex(-1);
+    ValueBox->setCurrentIndex(-1);
+    ListBox1Click();
+}
+
+void TForm1::LoadBtnClick()
+{
+    if (!askToSaveChanges())
+        return;
+    const QString path =
+        userDialogs().openFileName(this, QString::fromLatin1(kProgramFileFilter));
+    if (path.isEmpty())
+        return;
+    loadDocument(path);
+}
+
+void TForm1::SaveBtnClick()
+{
+    save();
+}
+
+void TForm1::SaveAsBtnClick()
+{
+    saveAs();
+}
+
+void TForm1::ExitBtnClick()
+{
+    close();
+}
+
+bool TForm1::FormCloseQuery()
+{
+    return askToSaveChanges();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace qeb

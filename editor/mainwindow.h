@@ -1,0 +1,233 @@
+#pragma once
+
+#include "model/listing.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace qeb {
+
+class ListingView;
+
+// Window sizes. Outer sizes count a 4-pixel frame on each side and a 22-pixel caption,
+// which Qt leaves to the window manager, so the window itself is set to the inner size.
+inline constexpr int kFrameWidth = 4;
+inline constexpr int kCaptionHeight = 22;
+inline constexpr int kNarrowOuterWidth = 327; // command table hidden
+inline constexpr int kWideOuterWidth = 995;   // command table shown
+inline constexpr int kNarrowMinOuterHeight = 400;
+inline constexpr int kWideMinOuterHeight = 540;
+// How much of the listing's height the help text takes while it is shown.
+inline constexpr int kHelpPanelHeight = 72;
+
+// Who changed the command or value selector: the command table already shows its choice.
+enum class ChangeOrigin { Editor, Table };
+
+// The main window: the program listing with its line editor, the document commands and the
+// controls of the command table, help panel, port, programming run and the other windows.
+// Controls are public so the handlers of every part of the window can reach them, as the
+// window's own fields.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Document: the listing is the source of truth, ListBox1 shows it.
+    const Lines &lines() const { return m_lines; }
+    QString documentFileName() const { return m_fileName; }
+    // Sets the name alone, as the start-up does for a remembered file that is gone.
+    void setDocumentFileName(const QString &path) { m_fileName = path; }
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified);
+    // Reads a program file into the listing, names the document after it, selects the last
+    // line and loads it into the editor. Reports a failure and then changes nothing.
+    bool loadDocument(const QString &path);
+    // Open, New, Save as (and Save, as far as the modified flag allows), buttons and menu.
+    void setDocumentCommandsEnabled(bool enabled);
+
+    // Listing selection; selectLine leaves the line editor alone.
+    int selectedLine() const;
+    void selectLine(int index);
+    int currentLine() const { return m_currentLine; }
+    void setCurrentLine(int index) { m_currentLine = index; }
+
+    // Line editor.
+    bool hasPendingEdit() const;
+    void setPendingEdit(bool pending);
+    // "Apply changes of line "NN" ?" when an edit is pending; Yes writes it.
+    void offerPendingEdit();
+    // The command table's cell follows the editor through this hook (nothing by default).
+    void setDoSelectHook(std::function<void()> hook) { m_doSelect = std::move(hook); }
+    void DoSelect();
+    // Memo1 shows help text id (LoadResourceText).
+    void showHelpText(int id);
+
+    // Layout: the listing's height changes by delta, the row label and help button follow.
+    void changeListingHeight(int delta);
+    void DoRowPos();
+    // Fixed outer width and minimum outer height for the command table shown or hidden.
+    void applyWindowWidth(bool commandTableShown);
+
+    // The line editor's handlers.
+    void CommandBoxChange(ChangeOrigin origin);
+    void ValueBoxChange(ChangeOrigin origin);
+    void CB1MouseUp();
+    void ListBox1Click();
+    void AddBtnClick();
+    void ReplaceBtnClick();
+    void RemoveBtnClick();
+    void UpBtnClick();
+    void DownBtnClick();
+    void DoRecount();
+    void DoRowInfo();
+
+    // Document commands.
+    void NewBtnClick();
+    void LoadBtnClick();
+    void SaveBtnClick();
+    void SaveAsBtnClick();
+    void ExitBtnClick();
+    bool FormCloseQuery();
+
+    // port and programming run
+
+    // command table and help
+
+    // settings
+
+    // simulator
+
+    // Document buttons and the window's top row.
+    QToolButton *LoadBtn = nullptr;
+    QToolButton *NewBtn = nullptr;
+    QToolButton *SaveBtn = nullptr;
+    QToolButton *SaveAsBtn = nullptr;
+    QToolButton *StayOnTopBtn = nullptr;
+    QPushButton *ExitBtn = nullptr;
+
+    // Listing.
+    QLabel *LFileName = nullptr;
+    ListingView *ListBox1 = nullptr;
+    QLabel *LRowInfo = nullptr;
+    QToolButton *RemoveBtn = nullptr;
+    QToolButton *UpBtn = nullptr;
+    QToolButton *DownBtn = nullptr;
+
+    // Line editor.
+    QGroupBox *InputBox = nullptr;
+    QComboBox *CommandBox = nullptr;
+    QComboBox *ValueBox = nullptr;
+    QCheckBox *CB1 = nullptr;
+    QCheckBox *CB2 = nullptr;
+    QCheckBox *CB3 = nullptr;
+    QCheckBox *CB4 = nullptr;
+    QToolButton *ReplaceBtn = nullptr;
+    QToolButton *AddBtn = nullptr;
+
+    // Command table and help panel.
+    QToolButton *CommandGridBtn = nullptr;
+    QWidget *StringGrid1 = nullptr;
+    QCheckBox *CBHint = nullptr;
+    QRadioButton *RBUpdateLine = nullptr;
+    QRadioButton *RBAddLine = nullptr;
+    QToolButton *ComInfoBtn = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+
+    // Port and programming run.
+    QLabel *Label5 = nullptr;
+    QComboBox *CBCOMPort = nullptr;
+    QPushButton *StartBtn = nullptr;
+    QLabel *Label4 = nullptr;
+    QComboBox *CBTransSpeed = nullptr;
+    QPushButton *ResetBtn = nullptr;
+    QPushButton *S1Btn = nullptr;
+    QPushButton *S2Btn = nullptr;
+    QPushButton *ProgBtn = nullptr;
+    QWidget *Panel1 = nullptr;
+    QLabel *Label3 = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *LC = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *LV = nullptr;
+    QLabel *LWait = nullptr;
+    QPushButton *CompletedBtn = nullptr;
+
+    // Other windows.
+    QPushButton *SimBtn = nullptr;
+    QPushButton *TextBtn = nullptr;
+
+    // Menus.
+    QMenu *File1 = nullptr;
+    QMenu *Edit1 = nullptr;
+    QMenu *View1 = nullptr;
+    QAction *Open1 = nullptr;
+    QAction *New1 = nullptr;
+    QAction *Save1 = nullptr;
+    QAction *Saveas1 = nullptr;
+    QAction *Exit1 = nullptr;
+    QAction *Add1 = nullptr;
+    QAction *Replace1 = nullptr;
+    QAction *Remove1 = nullptr;
+    QAction *Up1 = nullptr;
+    QAction *Down1 = nullptr;
+    QAction *Info1 = nullptr;
+    QAction *Showcommandtable1 = nullptr;
+    QAction *About1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class SaveResult { Saved, Cancelled, Failed };
+
+    void createControls();
+    void createMenus();
+    void connectHandlers();
+    void FormCreate();
+    void FormResize();
+
+    // Shows m_lines in ListBox1, keeping the rows that did not change.
+    void showLines();
+    // The save question; false when the command is to be abandoned.
+    bool askToSaveChanges();
+    SaveResult save();
+    SaveResult saveAs();
+    bool writeDocument(const QString &path);
+    void setDocumentName(const QString &path);
+    // Value selector narrow with the bit boxes beside it (Port), or wide over them.
+    void setBitBoxesShown(bool shown);
+    void clearEditor();
+    std::string composedLine(bool forReplace) const;
+    bool listingFull() const;
+
+    Lines m_lines;
+    QString m_fileName;
+    bool m_modified = false;
+    bool m_documentCommandsEnabled = true;
+    int m_currentLine = -1;
+    // Distance from the listing's bottom edge to the bottom of the client area.
+    int m_listingBottomGap = 0;
+    std::function<void()> m_doSelect;
+    QWidget *m_client = nullptr;
+};
+
+} // namespace qeb
