@@ -1,0 +1,238 @@
+#include "extras/aboutwindow.h"
+
+#include "editor/messages.h"
+#include "extras/manual.h"
+#include "extras/placement.h"
+#include "model/common.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace qeb {
+namespace {
+
+constexpr const char *kCaption = "About...";
+constexpr const char *kProductName = "RA QEB-Programmer   (Jan/2015)";
+constexpr const char *kLinkText = "Instruction reference (user manual)";
+constexpr const char *kNotice =
+    "QEB Programmer writes, simulates and transfers programs for the QEB controller.\n\n"
+    "Check the wiring before a transfer: the serial port's lines must reach the controller's "
+    "buttons only through a suitable interface, never directly. Programming is at your own "
+    "risk.\n\n"
+    "The simulator is a teaching aid; it does not model every detail of the controller and "
+    "traps no errors.\n\n"
+    "Click the logo to open the user manual, or the link below it for the instruction "
+    "reference.";
+
+constexpr QSize kClientSize(576, 288);
+constexpr QRect kPanelPlace(8, 8, 560, 233);
+constexpr QRect kOkPlace(250, 251, 75, 25);
+// Places on the panel: name and version across its top, so a wide font never runs them into
+// the notice below them on the right.
+constexpr QPoint kProductNamePos(16, 16);
+constexpr QPoint kVersionCaptionPos(16, 44);
+constexpr int kVersionGap = 6;
+constexpr QPoint kLogoPos(16, 96);
+constexpr QPoint kLinkPos(16, 160);
+constexpr QRect kMemoPlace(288, 72, 260, 149);
+
+constexpr QSize kLogoSize(250, 46);
+constexpr QColor kLogoTop(0x1c, 0x3d, 0x6e);
+constexpr QColor kLogoBottom(0x2f, 0x6d, 0xb5);
+constexpr QColor kLogoText(0xff, 0xff, 0xff);
+constexpr QColor kLogoSubtitle(0xb8, 0xd4, 0xf5);
+constexpr QColor kChipBody(0x20, 0x20, 0x20);
+constexpr QColor kChipPins(0xc8, 0xc8, 0xc8);
+constexpr QColor kLinkColour(0x00, 0x00, 0xff);
+constexpr int kChipPinsPerSide = 4;
+
+// The program's logo: a chip with its pins and the product's name on a blue plate.
+QPixmap paintLogo()
+{
+    QPixmap logo(kLogoSize);
+    logo.fill(Qt::transparent);
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    QLinearGradient plate(0, 0, 0, kLogoSize.height());
+    plate.setColorAt(0, kLogoTop);
+    plate.setColorAt(1, kLogoBottom);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(kLogoSize)), 6, 6);
+    p.fillPath(outline, plate);
+
+    const QRectF chip(14, 11, 30, 24);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kChipPins);
+    for (int i = 0; i < kChipPinsPerSide; ++i) {
+        const qreal y = chip.top() + 3 + i * 5.5;
+        p.drawRect(QRectF(chip.left() - 5, y, 5, 2.5));
+        p.drawRect(QRectF(chip.right(), y, 5, 2.5));
+    }
+    p.setBrush(kChipBody);
+    p.drawRoundedRect(chip, 2, 2);
+    p.setPen(kLogoText);
+    QFont small = p.font();
+    small.setPixelSize(9);
+    small.setBold(true);
+    p.setFont(small);
+    p.drawText(chip, Qt::AlignCenter, QStringLiteral("QEB"));
+
+    QFont title = p.font();
+    title.setPixelSize(18);
+    p.setFont(title);
+    p.drawText(QRectF(60, 3, 186, 26), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("QEB Programmer"));
+    QFont subtitle = p.font();
+    subtitle.setPixelSize(11);
+    subtitle.setBold(false);
+    p.setFont(subtitle);
+    p.setPen(kLogoSubtitle);
+    p.drawText(QRectF(60, 27, 186, 16), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("user manual \u203a"));
+    return logo;
+}
+
+QLabel *label(const QString &text, QWidget *parent, const char *name, QPoint pos)
+{
+    auto *l = new QLabel(text, parent);
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
+    l->move(pos);
+    l->adjustSize();
+    return l;
+}
+
+} // namespace
+
+TFormAbout::TFormAbout(QWidget *mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+      m_panel(new QFrame(this)), m_logo(nullptr), m_link(nullptr),
+      m_memo(new QPlainTextEdit(m_panel)), m_ok(new QPushButton(QStringLiteral("OK"), this)),
+      m_open([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+{
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setFixedSize(kClientSize);
+
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setGeometry(kPanelPlace);
+    // A sunken box of one line draws the lowered outer and raised inner bevel.
+    m_panel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    m_panel->setLineWidth(1);
+    m_panel->setMidLineWidth(0);
+
+    QLabel *product =
+        label(QString::fromLatin1(kProductName), m_panel, "ProductName", kProductNamePos);
+    QFont bold = product->font();
+    bold.setBold(true);
+    product->setFont(bold);
+    product->adjustSize();
+    const QLabel *caption =
+        label(QStringLiteral("Version:"), m_panel, "Label1", kVersionCaptionPos);
+    // Set here, so the version is there before the window is first shown.
+    label(QString::fromStdString(versionText()), m_panel, "LVersion",
+          QPoint(caption->geometry().right() + kVersionGap, kVersionCaptionPos.y()));
+
+    m_logo = label(QString(), m_panel, "Image1", kLogoPos);
+    m_logo->setPixmap(paintLogo());
+    m_logo->setFixedSize(kLogoSize);
+    m_logo->setCursor(Qt::PointingHandCursor);
+    m_logo->installEventFilter(this);
+
+    m_link = label(QString::fromLatin1(kLinkText), m_panel, "Label2", kLinkPos);
+    QFont underlined = m_link->font();
+    underlined.setUnderline(true);
+    m_link->setFont(underlined);
+    QPalette blue = m_link->palette();
+    blue.setColor(QPalette::WindowText, kLinkColour);
+    m_link->setPalette(blue);
+    m_link->adjustSize();
+    m_link->setCursor(Qt::PointingHandCursor);
+    m_link->installEventFilter(this);
+
+    m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setGeometry(kMemoPlace);
+    m_memo->setReadOnly(true);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo->setPlainText(QString::fromUtf8(kNotice));
+
+    m_ok->setObjectName(QStringLiteral("OKButton"));
+    m_ok->setGeometry(kOkPlace);
+    m_ok->setDefault(true);
+    // OK first: Enter goes to it from the start.
+    setTabOrder(m_ok, m_memo);
+    connect(m_ok, &QPushButton::clicked, this, &TFormAbout::OKButtonClick);
+}
+
+void TFormAbout::setUrlOpener(UrlOpener opener)
+{
+    m_open = std::move(opener);
+}
+
+void TFormAbout::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    show();
+}
+
+void TFormAbout::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    centreOnParent(this);
+    m_ok->setFocus();
+}
+
+bool TFormAbout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == m_logo) {
+            Image1Click();
+            return true;
+        }
+        if (watched == m_link) {
+            Label2Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormAbout::Image1Click()
+{
+    openManualPage(kManualStartPage);
+}
+
+void TFormAbout::Label2Click()
+{
+    openManualPage(kManualInstructionPage);
+}
+
+void TFormAbout::OKButtonClick()
+{
+    accept();
+}
+
+void TFormAbout::openManualPage(const char *page)
+{
+    const QString path = manualPath(QString::fromLatin1(page));
+    if (path.isEmpty()) {
+        ShowErrorBox(QStringLiteral("Cannot find the user manual page \"%1\"")
+                         .arg(QString::fromLatin1(page)));
+        return;
+    }
+    if (!m_open(QUrl::fromLocalFile(path)))
+        ShowErrorBox(QStringLiteral("Cannot open \"%1\"").arg(path));
+}
+
+} // namespace qeb

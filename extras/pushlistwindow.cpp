@@ -1,0 +1,139 @@
+#include "extras/pushlistwindow.h"
+
+#include "editor/messages.h"
+#include "extras/placement.h"
+#include "model/programfile.h"
+#include "model/pushlist.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace qeb {
+namespace {
+
+constexpr const char *kCaption = "Button Push List";
+constexpr const char *kTextFileFilter = "Text File|*.txt";
+
+// The window's outer width may move between these two; Qt limits the client area, so the
+// two sizing borders come off.
+constexpr int kMinOuterWidth = 462;
+constexpr int kMaxOuterWidth = 470;
+constexpr int kSizingBorders = 8;
+constexpr QSize kDesignSize(454, 445);
+
+constexpr const char *kListFont = "Courier New";
+constexpr int kListFontPixels = 13;
+
+// The columns only line up in a fixed-pitch font; a system without Courier New gets its own.
+QFont listFont()
+{
+    QFont font(QString::fromLatin1(kListFont));
+    font.setStyleHint(QFont::TypeWriter);
+    if (!QFontInfo(font).fixedPitch())
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(kListFontPixels);
+    return font;
+}
+
+QString joined(const Lines &lines)
+{
+    QStringList text;
+    for (const std::string &line : lines)
+        text << QString::fromStdString(line);
+    return text.join('\n');
+}
+
+} // namespace
+
+TFormPushList::TFormPushList(QWidget *mainWindow)
+    : QDialog(mainWindow), m_memo(new QPlainTextEdit(this)),
+      m_save(new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                             QStringLiteral("SaveBtn"), this)),
+      m_close(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                              QStringLiteral("CloseBtn"), this))
+{
+    setObjectName(QStringLiteral("FormPushList"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_save->setObjectName(QStringLiteral("SaveBtn"));
+    m_close->setObjectName(QStringLiteral("CloseBtn"));
+
+    m_memo->setReadOnly(true);
+    m_memo->setFont(listFont());
+    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_save->setAutoDefault(false);
+    m_close->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_memo);
+    layout->addLayout(buttons);
+
+    setMinimumWidth(kMinOuterWidth - kSizingBorders);
+    setMaximumWidth(kMaxOuterWidth - kSizingBorders);
+    resize(kDesignSize);
+
+    connect(m_save, &QPushButton::clicked, this, &TFormPushList::SaveBtnClick);
+    connect(m_close, &QPushButton::clicked, this, &TFormPushList::CloseBtnClick);
+}
+
+void TFormPushList::setStayOnTopSource(std::function<bool()> stayOnTop)
+{
+    m_stayOnTop = std::move(stayOnTop);
+}
+
+bool TFormPushList::showFor(const Lines &listing)
+{
+    PushList list = buildPushList(listing);
+    if (!list.ok()) {
+        ShowErrorBox(QString::fromStdString(list.error));
+        return false;
+    }
+    // The whole text is replaced, so rows of an earlier showing never stay behind.
+    m_text = std::move(list.text);
+    m_memo->setPlainText(joined(m_text));
+    // Showing only ever turns stay-on-top on; the window's own Close button turns it off.
+    if (m_stayOnTop && m_stayOnTop())
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    return true;
+}
+
+void TFormPushList::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFormPushList::FormShow()
+{
+    m_memo->setReadOnly(true);
+    centreOnParent(this);
+}
+
+void TFormPushList::SaveBtnClick()
+{
+    const QString name = userDialogs().saveFileName(this, QString::fromLatin1(kTextFileFilter));
+    if (name.isEmpty())
+        return;
+    if (const auto error = writeTextFile(name.toStdString(), m_text))
+        ShowErrorBox(QString::fromStdString(*error));
+}
+
+void TFormPushList::CloseBtnClick()
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    close();
+}
+
+} // namespace qeb

@@ -1,0 +1,47 @@
+#pragma once
+
+// The button push list window: how often S1 is pressed for each digit of the program, with
+// saving as a text file.
+
+#include "model/listing.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace qeb {
+
+// Shows the push list of a listing; created once at start and only shown and hidden.
+class TFormPushList final : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormPushList(QWidget *mainWindow = nullptr);
+
+    // Asked each time the window is shown: whether the main window stays on top.
+    void setStayOnTopSource(std::function<bool()> stayOnTop);
+
+    // Builds the list from the listing and shows the window modally without blocking.
+    // A line that does not decode is reported in an error box and the window stays hidden.
+    bool showFor(const Lines &listing);
+
+    void SaveBtnClick();
+    void CloseBtnClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+
+    QPlainTextEdit *m_memo;
+    QPushButton *m_save;
+    QPushButton *m_close;
+    Lines m_text;
+    std::function<bool()> m_stayOnTop;
+};
+
+} // namespace qeb
