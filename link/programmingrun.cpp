@@ -1,0 +1,304 @@
+#include "link/programmingrun.h"
+
+#include "model/common.h"
+
+#include <string>
+
+namespace qeb {
+
+namespace {
+
+// Pause parts in milliseconds per unit of the speed factor, and the fixed parts.
+constexpr Millis kResetBeforeS2PerFactor = 80;
+constexpr Millis kResetWithS2PerFactor = 125;
+constexpr Millis kS2AfterReset = 750;
+constexpr Millis kPressPerFactor = 25;
+constexpr Millis kAfterS1PerFactor = 50;
+constexpr Millis kBetweenNibblesPerFactor = 150;
+constexpr Millis kBeforeCommandPerFactor = 150;
+constexpr Millis kBeforeCommandFixed = 1200;
+
+RunStep switchStep(ButtonLine line, bool on)
+{
+    RunStep step;
+    step.kind = RunStep::Kind::Switch;
+    step.line = line;
+    step.on = on;
+    return step;
+}
+
+RunStep pauseStep(Millis ms)
+{
+    RunStep step;
+    step.kind = RunStep::Kind::Pause;
+    step.ms = ms;
+    return step;
+}
+
+RunStep viewStep(RunStep::Kind kind, Highlight highlight = Highlight::None, int number = 0)
+{
+    RunStep step;
+    step.kind = kind;
+    step.highlight = highlight;
+    step.number = number;
+    return step;
+}
+
+// S1 pressed digit + 1 times, the label counting along; nothing for a blank digit (-1).
+void addNibble(std::vector<RunStep> &plan, int digit, Highlight label, const RunPauses &pauses)
+{
+    plan.push_back(viewStep(RunStep::Kind::Highlight, label));
+    for (int k = 0; k <= digit; ++k) {
+        plan.push_back(switchStep(ButtonLine::S1, true));
+        plan.push_back(pauseStep(pauses.press));
+        plan.push_back(switchStep(ButtonLine::S1, false));
+        plan.push_back(pauseStep(pauses.afterS1));
+        plan.push_back(viewStep(RunStep::Kind::Digit, label, k));
+    }
+    plan.push_back(viewStep(RunStep::Kind::Progress));
+    plan.push_back(viewStep(RunStep::Kind::Highlight, Highlight::None));
+}
+
+void addS2Press(std::vector<RunStep> &plan, const RunPauses &pauses)
+{
+    plan.push_back(switchStep(ButtonLine::S2, true));
+    plan.push_back(pauseStep(pauses.press));
+    plan.push_back(switchStep(ButtonLine::S2, false));
+}
+
+} // namespace
+
+int speedFactor(int speedIndex)
+{
+    return speedIndex < 0 ? 0 : speedIndex + 1;
+}
+
+RunPauses runPauses(int factor)
+{
+    return {kResetBeforeS2PerFactor * factor,
+            kResetWithS2PerFactor * factor,
+            kS2AfterReset,
+            kPressPerFactor * factor,
+            kAfterS1PerFactor * factor,
+            kBetweenNibblesPerFactor * factor,
+            kBeforeCommandPerFactor * factor + kBeforeCommandFixed};
+}
+
+std::vector<RunStep> runPlan(const std::vector<LineCode> &codes, int factor)
+{
+    const RunPauses pauses = runPauses(factor);
+    std::vector<RunStep> plan;
+    // Programming mode: S2 held while Reset is released.
+    plan.push_back(switchStep(ButtonLine::Reset, true));
+    plan.push_back(pauseStep(pauses.resetBeforeS2));
+    plan.push_back(switchStep(ButtonLine::S2, true));
+    plan.push_back(pauseStep(pauses.resetWithS2));
+    plan.push_back(switchStep(ButtonLine::Reset, false));
+    plan.push_back(pauseStep(pauses.s2AfterReset));
+    plan.push_back(switchStep(ButtonLine::S2, false));
+    plan.push_back(viewStep(RunStep::Kind::Progress));
+
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        plan.push_back(viewStep(RunStep::Kind::BeginLine, Highlight::None, static_cast<int>(i)));
+        if (i > 0)
+            addS2Press(plan, pauses);
+        plan.push_back(viewStep(RunStep::Kind::Highlight, Highlight::Wait));
+        plan.push_back(pauseStep(pauses.beforeCommand));
+        addNibble(plan, codes[i].command, Highlight::Command, pauses);
+        addS2Press(plan, pauses);
+        plan.push_back(pauseStep(pauses.betweenNibbles));
+        addNibble(plan, codes[i].value, Highlight::Value, pauses);
+    }
+    addS2Press(plan, pauses);
+    plan.push_back(viewStep(RunStep::Kind::Finish));
+    return plan;
+}
+
+ProgrammingRun::ProgrammingRun(PortLines &port, Scheduler &scheduler)
+    : m_port(port), m_scheduler(scheduler)
+{
+}
+
+ProgrammingRun::~ProgrammingRun()
+{
+    if (m_state == RunState::Running)
+        m_scheduler.cancel();
+    stopWatchingPort();
+}
+
+StartResult ProgrammingRun::start(const Lines &lines, int speedIndex)
+{
+    using Status = StartResult::Status;
+    if (m_state != RunState::Idle)
+        return {Status::Busy, QStringLiteral("A programming run is still shown"), -1};
+    if (!m_port.isOpen())
+        return {Status::PortNotStarted, QString::fromLatin1(kPortNotStartedMessage), -1};
+    if (lines.size() > static_cast<std::size_t>(kMaxLines)) {
+        return {Status::InvalidListing,
+                QStringLiteral("The program has %1 lines; the controller holds at most %2.")
+                    .arg(lines.size())
+                    .arg(kMaxLines),
+                -1};
+    }
+    std::vector<LineCode> codes;
+    codes.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        LineCode code = decodeLine(lines[i]);
+        if (!code.ok()) {
+            return {Status::InvalidListing, QString::fromStdString(withFullStop(code.error)),
+                    static_cast<int>(i)};
+        }
+        codes.push_back(code);
+    }
+
+    m_plan = runPlan(codes, speedFactor(speedIndex));
+    m_next = 0;
+    ++m_runId;
+    m_portOpen = true;
+    m_portWatch = QObject::connect(&m_port, &PortLines::closed,
+                                   [this](const QString &reason) { onPortClosed(reason); });
+    m_state = RunState::Running;
+    m_view = ProgressView();
+    m_view.state = m_state;
+    m_view.visible = true;
+    m_view.lineCount = static_cast<int>(codes.size());
+    m_view.maximum = 2 * m_view.lineCount + 1;
+    m_view.buttonCaption = QString::fromLatin1(kCancelCaption);
+    notify();
+    // The panel is drawn before the first press.
+    m_scheduler.callAt(m_scheduler.now(), [this] { advance(); });
+    return {};
+}
+
+void ProgrammingRun::advance()
+{
+    const std::uint64_t run = m_runId;
+    while (m_state == RunState::Running && m_runId == run && m_next < m_plan.size()) {
+        const RunStep step = m_plan[m_next++];
+        switch (step.kind) {
+        case RunStep::Kind::Switch:
+            if (!m_port.setLine(step.line, step.on)) {
+                fail(m_port.errorText());
+                return;
+            }
+            break;
+        case RunStep::Kind::Pause:
+            // Measured from the line change just made, as read on the clock now.
+            m_scheduler.callAt(m_scheduler.now() + step.ms + m_scheduler.granularity(),
+                               [this] { advance(); });
+            return;
+        case RunStep::Kind::BeginLine:
+            m_view.line = step.number;
+            notify();
+            break;
+        case RunStep::Kind::Highlight:
+            m_view.highlight = step.highlight;
+            notify();
+            break;
+        case RunStep::Kind::Digit: {
+            const QString digit =
+                QString::fromStdString(DecimalToHexDigit(std::to_string(step.number)));
+            (step.highlight == Highlight::Command ? m_view.commandDigit : m_view.valueDigit) =
+                digit;
+            notify();
+            break;
+        }
+        case RunStep::Kind::Progress:
+            ++m_view.position;
+            notify();
+            break;
+        case RunStep::Kind::Finish:
+            finish();
+            return;
+        }
+    }
+}
+
+void ProgrammingRun::finish()
+{
+    if (!m_port.press(ButtonLine::Reset)) {
+        fail(m_port.errorText());
+        return;
+    }
+    m_state = RunState::Completed;
+    m_view.state = m_state;
+    m_view.headline = QString::fromLatin1(kCompletedHeadline);
+    m_view.buttonCaption = QString::fromLatin1(kOkCaption);
+    m_view.commandDigit = QString::fromLatin1(kNoDigit);
+    m_view.valueDigit = QString::fromLatin1(kNoDigit);
+    m_view.highlight = Highlight::None;
+    // Reset stays pressed: what the lines do once the port is closed is up to the driver.
+    m_port.close();
+    notify();
+}
+
+void ProgrammingRun::fail(const QString &message)
+{
+    m_scheduler.cancel();
+    m_state = RunState::Failed;
+    m_view.state = m_state;
+    m_view.highlight = Highlight::None;
+    if (m_portOpen) {
+        m_port.releaseAll();
+        m_port.close();
+    }
+    notify();
+    if (m_observer)
+        m_observer->runFailed(message);
+}
+
+void ProgrammingRun::onPortClosed(const QString &reason)
+{
+    m_portOpen = false;
+    if (m_state != RunState::Running)
+        return;
+    if (!reason.isEmpty()) {
+        fail(reason);
+        return;
+    }
+    m_scheduler.cancel();
+    m_state = RunState::EndedEarly;
+    m_view.state = m_state;
+    m_view.highlight = Highlight::None;
+    notify();
+}
+
+void ProgrammingRun::dismiss()
+{
+    if (m_state == RunState::Idle)
+        return;
+    const bool cancelling = m_state == RunState::Running;
+    m_scheduler.cancel();
+    m_state = RunState::Idle;
+    QString failure;
+    if (cancelling && m_portOpen) {
+        if (!m_port.press(ButtonLine::Reset))
+            failure = m_port.errorText();
+        if (!m_port.release(ButtonLine::Reset) && failure.isEmpty())
+            failure = m_port.errorText();
+        m_port.close();
+    }
+    stopWatchingPort();
+    m_view.state = m_state;
+    m_view.visible = false;
+    m_view.position = 0;
+    m_view.highlight = Highlight::None;
+    notify();
+    if (!failure.isEmpty() && m_observer)
+        m_observer->runFailed(failure);
+}
+
+void ProgrammingRun::notify()
+{
+    if (m_observer)
+        m_observer->progressChanged(m_view);
+}
+
+void ProgrammingRun::stopWatchingPort()
+{
+    QObject::disconnect(m_portWatch);
+    m_portWatch = {};
+    m_portOpen = false;
+}
+
+} // namespace qeb

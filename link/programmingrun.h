@@ -1,0 +1,178 @@
+#pragma once
+
+// The programming run: enters a listing into the controller by pressing its buttons through the
+// port lines in a fixed rhythm. The controller takes programming mode when S2 is held while
+// Reset is released; each code byte goes in as two nibbles, command digit then value digit,
+// each as (digit + 1) presses of S1; S2 steps from nibble to nibble and from byte to byte; after
+// the last byte S2 is pressed once more and then Reset.
+
+#include "link/portlines.h"
+#include "model/instructionset.h"
+#include "model/listing.h"
+#include "model/timing.h"
+
+#include <QMetaObject>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace qeb {
+
+// Items of the transfer speed selector; the index is the stored speed setting.
+inline constexpr const char *kTransferSpeedItems[] = {"modern PC", "mid Pentium (or virtual PC)",
+                                                      "early Pentium", "486'er"};
+
+// 1 for "modern PC" up to 4 for "486'er"; 0 with no speed selected (index -1), which leaves
+// only the fixed parts of the pauses.
+int speedFactor(int speedIndex);
+
+// Shortest durations of a run in milliseconds for a speed factor.
+struct RunPauses
+{
+    Millis resetBeforeS2;  // Reset held before S2 is pressed
+    Millis resetWithS2;    // S2 and Reset held together
+    Millis s2AfterReset;   // S2 held after Reset is released
+    Millis press;          // S1 or S2 held per press
+    Millis afterS1;        // S1 released after each press
+    Millis betweenNibbles; // after the S2 press between the nibbles
+    Millis beforeCommand;  // before the command nibble of each code line
+};
+RunPauses runPauses(int factor);
+
+// Which labels of the progress panel are red.
+enum class Highlight {
+    None,
+    Wait,    // LWait, during the pause before each command nibble
+    Command, // Label1 and LC, while a command nibble is entered
+    Value,   // Label2 and LV, while a value nibble is entered
+};
+
+// One step of a run, in order.
+struct RunStep
+{
+    enum class Kind {
+        Switch,    // line on or off
+        Pause,     // wait ms after the previous line change
+        BeginLine, // number: index of the code line now transferred
+        Highlight, // highlight
+        Digit,     // number: presses so far minus one, on the label of highlight
+        Progress,  // one step further
+        Finish,    // press Reset, close the port, show completion
+    };
+    Kind kind = Kind::Switch;
+    ButtonLine line = ButtonLine::Reset;
+    bool on = false;
+    Millis ms = 0;
+    int number = 0;
+    Highlight highlight = Highlight::None;
+};
+
+// The steps that enter the code bytes at speed factor `factor`.
+std::vector<RunStep> runPlan(const std::vector<LineCode> &codes, int factor);
+
+// Texts of the progress panel.
+inline constexpr const char *kRunningHeadline = "Programing...";
+inline constexpr const char *kCompletedHeadline = "Programing completed";
+inline constexpr const char *kCancelCaption = "Cancel";
+inline constexpr const char *kOkCaption = "OK";
+inline constexpr const char *kNoDigit = "-";
+// Answer to a run (or a press by hand) while the port is closed.
+inline constexpr const char *kPortNotStartedMessage = "Please start COM-Port first!";
+
+enum class RunState {
+    Idle,       // no panel
+    Running,    // the transfer is going on
+    Completed,  // "Programing completed", the port closed, the button reads "OK"
+    Failed,     // a line change or the device failed: lines released, port closed, "Cancel"
+    EndedEarly, // the port was closed by something else: no further line change, "Cancel"
+};
+
+// Everything the progress panel shows.
+struct ProgressView
+{
+    RunState state = RunState::Idle;
+    bool visible = false;
+    QString headline = QString::fromLatin1(kRunningHeadline); // blue when Completed, else red
+    int maximum = 0; // 2 n + 1: entering programming mode and every nibble
+    int position = 0;
+    Highlight highlight = Highlight::None;
+    QString commandDigit = QString::fromLatin1(kNoDigit); // LC
+    QString valueDigit = QString::fromLatin1(kNoDigit);   // LV
+    QString buttonCaption = QString::fromLatin1(kOkCaption);
+    int line = -1;     // index of the code line being transferred, -1 before the first
+    int lineCount = 0; // n
+};
+
+// Receives what a run shows while it goes on by itself (between scheduler callbacks). Calls
+// come after the run's state is settled; they must not call back into the run.
+class ProgrammingRunObserver
+{
+public:
+    virtual ~ProgrammingRunObserver() = default;
+    // The panel's contents changed.
+    virtual void progressChanged(const ProgressView &view) = 0;
+    // The run stopped on a failure of the port; message names the cause for an error box.
+    virtual void runFailed(const QString &message) = 0;
+};
+
+// Outcome of ProgrammingRun::start.
+struct StartResult
+{
+    enum class Status {
+        Started,
+        PortNotStarted, // information: kPortNotStartedMessage
+        Busy,           // a run or its panel is still there
+        InvalidListing, // error: the conversion message, or a listing too long for the memory
+    };
+    Status status = Status::Started;
+    QString message;
+    int line = -1; // the line that does not decode
+    bool started() const { return status == Status::Started; }
+};
+
+// Runs the transfer as an event-driven sequence on a scheduler it uses alone. The listing is
+// checked whole and copied at the start, so the controller gets exactly the program shown then
+// and never half of one because a line deep in it does not decode.
+class ProgrammingRun final
+{
+public:
+    ProgrammingRun(PortLines &port, Scheduler &scheduler);
+    ~ProgrammingRun();
+    ProgrammingRun(const ProgrammingRun &) = delete;
+    ProgrammingRun &operator=(const ProgrammingRun &) = delete;
+
+    void setObserver(ProgrammingRunObserver *observer) { m_observer = observer; }
+
+    // Checks the port and every line, shows the panel and starts; the first line change comes
+    // after the event loop has had a turn. speedIndex is the selector's index, -1 for none.
+    StartResult start(const Lines &lines, int speedIndex);
+    // The panel's button: Cancel during a run (Reset pressed and released, port closed, nothing
+    // more), OK or Cancel after it; hides the panel. A port opened since the run is not touched.
+    void dismiss();
+
+    RunState state() const { return m_state; }
+    bool isRunning() const { return m_state == RunState::Running; }
+    const ProgressView &view() const { return m_view; }
+
+private:
+    void advance();
+    void finish();
+    void fail(const QString &message);
+    void onPortClosed(const QString &reason);
+    void notify();
+    void stopWatchingPort();
+
+    PortLines &m_port;
+    Scheduler &m_scheduler;
+    ProgrammingRunObserver *m_observer = nullptr;
+    RunState m_state = RunState::Idle;
+    ProgressView m_view;
+    std::vector<RunStep> m_plan;
+    std::size_t m_next = 0;
+    std::uint64_t m_runId = 0;
+    bool m_portOpen = false; // the port the run started with is still open
+    QMetaObject::Connection m_portWatch;
+};
+
+} // namespace qeb

@@ -1,0 +1,191 @@
+#include "link/serialportlines.h"
+
+#include <QScopedValueRollback>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+#endif
+
+namespace qeb {
+
+namespace {
+
+// The signal that carries each button.
+QString signalName(ButtonLine line)
+{
+    switch (line) {
+    case ButtonLine::Reset:
+        return QStringLiteral("break");
+    case ButtonLine::S1:
+        return QStringLiteral("DTR");
+    case ButtonLine::S2:
+        return QStringLiteral("RTS");
+    }
+    return {};
+}
+
+#ifdef Q_OS_UNIX
+QString groupName(gid_t gid)
+{
+    long size = sysconf(_SC_GETGR_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    group entry{};
+    group *found = nullptr;
+    if (getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+        return {};
+    return QString::fromLocal8Bit(found->gr_name);
+}
+#endif
+
+} // namespace
+
+DeviceAccess deviceAccess(const QString &device)
+{
+    DeviceAccess access;
+#ifdef Q_OS_UNIX
+    const QByteArray path = device.toLocal8Bit();
+    access.denied = ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+    struct stat info
+    {
+    };
+    if (::stat(path.constData(), &info) == 0)
+        access.group = groupName(info.st_gid);
+#else
+    Q_UNUSED(device)
+#endif
+    return access;
+}
+
+QString openFailureText(const QString &port, QSerialPort::SerialPortError error,
+                        const QString &systemText, const DeviceAccess &access)
+{
+    const QString head = QStringLiteral("Cannot open %1: ").arg(port);
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return head + QStringLiteral("the device does not exist");
+    case QSerialPort::PermissionError:
+        if (access.denied) {
+            const QString group =
+                access.group.isEmpty() ? QString::fromLatin1(kUsualSerialGroup) : access.group;
+            return head + QStringLiteral("permission denied; the user must be in the group "
+                                         "\"%1\" that owns the device (log in again after "
+                                         "being added)")
+                              .arg(group);
+        }
+        return head + QStringLiteral("the device is in use by another program");
+    default:
+        return head + systemText;
+    }
+}
+
+SerialPortLines::SerialPortLines(QObject *parent) : PortLines(parent)
+{
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPortLines::onError);
+    // Nothing is expected from the controller; whatever arrives is dropped so it cannot pile up.
+    connect(&m_port, &QSerialPort::readyRead, this, [this] { m_port.readAll(); });
+}
+
+bool SerialPortLines::open(const QString &device, const QString &name)
+{
+    close();
+    m_portText = portText(name, device);
+    if (device.isEmpty()) {
+        setError(QStringLiteral("Cannot open %1: no serial device stands for it").arg(name));
+        return false;
+    }
+    const QScopedValueRollback<bool> guard(m_inCall, true);
+    m_port.setPortName(device);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        setError(openFailureText(m_portText, m_port.error(), m_port.errorString(),
+                                 deviceAccess(device)));
+        m_port.clearError();
+        return false;
+    }
+    // RTS cannot be switched by hand while hardware flow control owns it.
+    if (!m_port.setFlowControl(QSerialPort::NoFlowControl)) {
+        setError(QStringLiteral("Cannot open %1: %2").arg(m_portText, m_port.errorString()));
+        m_port.clearError();
+        m_port.close();
+        return false;
+    }
+    return true;
+}
+
+void SerialPortLines::close()
+{
+    if (!m_port.isOpen())
+        return;
+    {
+        const QScopedValueRollback<bool> guard(m_inCall, true);
+        m_port.close();
+        m_port.clearError();
+    }
+    emit closed(QString());
+}
+
+bool SerialPortLines::isOpen() const
+{
+    return m_port.isOpen();
+}
+
+bool SerialPortLines::setLine(ButtonLine line, bool on)
+{
+    const QString action = on ? QStringLiteral("press") : QStringLiteral("release");
+    if (!m_port.isOpen()) {
+        setError(
+            QStringLiteral("Cannot %1 %2: the port is not open").arg(action, buttonName(line)));
+        return false;
+    }
+    const QScopedValueRollback<bool> guard(m_inCall, true);
+    bool done = false;
+    switch (line) {
+    case ButtonLine::Reset:
+        done = m_port.setBreakEnabled(on);
+        break;
+    case ButtonLine::S1:
+        done = m_port.setDataTerminalReady(on);
+        break;
+    case ButtonLine::S2:
+        done = m_port.setRequestToSend(on);
+        break;
+    }
+    if (!done) {
+        setError(
+            QStringLiteral("Cannot %1 %2 (%3) on %4: %5")
+                .arg(action, buttonName(line), signalName(line), m_portText, m_port.errorString()));
+        m_port.clearError();
+    }
+    return done;
+}
+
+void SerialPortLines::onError(QSerialPort::SerialPortError error)
+{
+    if (m_inCall || error == QSerialPort::NoError || !m_port.isOpen())
+        return;
+    QString cause;
+    switch (error) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+        cause = QStringLiteral("the device was removed or stopped responding");
+        break;
+    default:
+        cause = m_port.errorString();
+        break;
+    }
+    const QString message = QStringLiteral("%1 failed and was closed: %2").arg(m_portText, cause);
+    {
+        const QScopedValueRollback<bool> guard(m_inCall, true);
+        m_port.close();
+        m_port.clearError();
+    }
+    setError(message);
+    emit closed(message);
+}
+
+} // namespace qeb

@@ -1,0 +1,46 @@
+#pragma once
+
+// A stand-in for the controller in programming mode, fed with the line changes a recording
+// port saw. It takes programming mode when S2 is held while Reset is released, counts S1
+// presses per nibble, steps with S2 and stops at Reset; it decodes the bytes it received and
+// notes every press, release or pause shorter than the controller needs.
+
+#include "link/recordingportlines.h"
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qeb::test {
+
+// Shortest times the controller needs, in milliseconds.
+struct ControllerTimes
+{
+    Millis resetBeforeS2;
+    Millis resetWithS2;
+    Millis s2AfterReset;
+    Millis press;
+    Millis afterS1;
+    Millis betweenNibbles;
+    Millis beforeCommand;
+};
+
+struct ControllerLog
+{
+    // Per byte: S1 presses minus one for the command nibble and the value nibble (-1: none).
+    std::vector<std::pair<int, int>> bytes;
+    std::vector<std::string> violations;
+    bool ended = false;  // Reset pressed in programming mode
+    bool closed = false; // the port was closed after that
+};
+
+ControllerLog replay(const std::vector<PortEvent> &events, const ControllerTimes &needs);
+
+} // namespace qeb::test
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
