@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char *kFontFamily = "Tahoma";
 constexpr int kFontPixelSize = 11; // 8 pt at 96 dpi
+// How far a stand-in for Tahoma may be narrowed, in percent.
+constexpr int kNarrowestStretch = 75;
 // Text sits this far right of and below the cell's top-left corner.
 constexpr int kTextMargin = 2;
 // A sunken client edge around the cells.
@@ -26,12 +28,43 @@ constexpr QPalette::ColorRole kLineColour = QPalette::Mid;
 // The grid looks the same while disabled or in an inactive window.
 constexpr QPalette::ColorGroup kColourGroup = QPalette::Active;
 
+bool isCommandName(int column, int row)
+{
+    return row == 1 && column >= kFixedColumnCount;
+}
+
+QFont boldened(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+// Every cell text fits its cell, with one pixel spare for the last glyph's ink.
+bool textsFit(const QFont &font)
+{
+    const QFontMetrics plain(font);
+    const QFontMetrics bold(boldened(font));
+    for (int row = 0; row < kGridRowCount; ++row) {
+        for (int column = 0; column < kGridColumnCount; ++column) {
+            const QString text = QString::fromStdString(cellText(column, row));
+            const QFontMetrics &metrics = isCommandName(column, row) ? bold : plain;
+            if (kTextMargin + metrics.horizontalAdvance(text) + 1 > columnWidth(column))
+                return false;
+        }
+    }
+    return true;
+}
+
 QFont gridFont()
 {
-    // Where Tahoma is missing the platform's sans font stands in.
     QFont font(kFontFamily);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kFontPixelSize);
+    // The cells are sized for Tahoma, which is narrower than most sans fonts: a stand-in is
+    // narrowed until the texts fit.
+    font.setStretch(QFont::Unstretched);
+    while (font.stretch() > kNarrowestStretch && !textsFit(font))
+        font.setStretch(font.stretch() - 1);
     return font;
 }
 
@@ -43,15 +76,13 @@ QString tooltipText(const std::string &hint)
 
 } // namespace
 
-CommandGrid::CommandGrid(QWidget *parent)
-    : QFrame(parent), m_popupMenu(new QMenu(this))
+CommandGrid::CommandGrid(QWidget *parent) : QFrame(parent), m_popupMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("StringGrid1"));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorderWidth);
     setFont(gridFont());
-    m_boldFont = font();
-    m_boldFont.setBold(true);
+    m_boldFont = boldened(font());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -86,9 +117,15 @@ QRect CommandGrid::cellRect(int column, int row) const
                  QSize(columnWidth(column), rowHeight(row)));
 }
 
-QSize CommandGrid::sizeHint() const { return QSize(kOuterWidth, kOuterHeight); }
+QSize CommandGrid::sizeHint() const
+{
+    return QSize(kOuterWidth, kOuterHeight);
+}
 
-QSize CommandGrid::minimumSizeHint() const { return sizeHint(); }
+QSize CommandGrid::minimumSizeHint() const
+{
+    return sizeHint();
+}
 
 void CommandGrid::paintEvent(QPaintEvent *event)
 {
@@ -117,8 +154,7 @@ void CommandGrid::StringGrid1DrawCell(QPainter &painter, int column, int row)
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.fillRect(rect, palette().color(kColourGroup, background));
-    const bool commandName = row == 1 && column >= kFixedColumnCount;
-    painter.setFont(commandName ? m_boldFont : font());
+    painter.setFont(isCommandName(column, row) ? m_boldFont : font());
     painter.setPen(palette().color(kColourGroup, kTextColour));
     const int baseline = rect.top() + kTextMargin + painter.fontMetrics().ascent();
     painter.drawText(QPoint(rect.left() + kTextMargin, baseline),
@@ -141,7 +177,10 @@ void CommandGrid::selectByUser(GridCell cell)
     StringGrid1Click();
 }
 
-void CommandGrid::StringGrid1Click() { emit cellSelected(m_selected.column, m_selected.row); }
+void CommandGrid::StringGrid1Click()
+{
+    emit cellSelected(m_selected.column, m_selected.row);
+}
 
 void CommandGrid::mousePressEvent(QMouseEvent *event)
 {
@@ -196,9 +235,8 @@ void CommandGrid::mouseMoveEvent(QMouseEvent *event)
 void CommandGrid::StringGrid1MouseMove(const QPoint &pos, const QPoint &globalPos)
 {
     const auto cell = cellUnder(pos);
-    const QString hint = cell && !m_hintsSuppressed
-                             ? tooltipText(cellHint(cell->column, cell->row))
-                             : QString();
+    const QString hint =
+        cell && !m_hintsSuppressed ? tooltipText(cellHint(cell->column, cell->row)) : QString();
     if (hint.isEmpty()) {
         hideHint();
         return;
@@ -237,7 +275,8 @@ void CommandGrid::StringGrid1MouseLeave()
 void CommandGrid::hideHint()
 {
     // Leave a tooltip alone that some other control shows.
-    const bool ours = !toolTip().isEmpty() && QToolTip::isVisible() && QToolTip::text() == toolTip();
+    const bool ours =
+        !toolTip().isEmpty() && QToolTip::isVisible() && QToolTip::text() == toolTip();
     setToolTip(QString());
     if (ours)
         QToolTip::hideText();
