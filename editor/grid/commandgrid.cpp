@@ -122,11 +122,6 @@ QSize CommandGrid::sizeHint() const
     return QSize(kOuterWidth, kOuterHeight);
 }
 
-QSize CommandGrid::minimumSizeHint() const
-{
-    return sizeHint();
-}
-
 void CommandGrid::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);

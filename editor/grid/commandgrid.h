@@ -37,7 +37,6 @@ public:
     QRect cellRect(int column, int row) const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 signals:
     // The user made (column, row) the selected cell: by a left click, an arrow key or the

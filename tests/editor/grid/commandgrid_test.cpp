@@ -3,6 +3,7 @@
 #include "model/instructionset.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -120,6 +121,43 @@ protected:
     Editor editor;
     std::vector<std::string> log;
 };
+
+TEST_F(CommandGridTest, DrawsHeadersValuesAndTheSelection)
+{
+    grid->selectCellSilently(6, 3);
+    const QImage image = grid->grab().toImage();
+    struct Case
+    {
+        GridCell cell;
+        QPalette::ColorRole background;
+    };
+    const Case cases[] = {
+        {{0, 0}, QPalette::Button},    {{9, 1}, QPalette::Button}, {{0, 17}, QPalette::Button},
+        {{6, 3}, QPalette::Highlight}, {{7, 3}, QPalette::Base},   {{15, 17}, QPalette::Base},
+    };
+    for (const Case &c : cases) {
+        // The bottom-right corner of a cell is clear of its text.
+        const QPoint corner = grid->cellRect(c.cell.column, c.cell.row).bottomRight();
+        EXPECT_EQ(image.pixelColor(corner * image.devicePixelRatio()),
+                  grid->palette().color(QPalette::Active, c.background))
+            << c.cell;
+    }
+}
+
+// The cells are sized for Tahoma; whatever font stands in, no text may be cut off.
+TEST_F(CommandGridTest, EveryCellTextFitsItsCell)
+{
+    QFont bold = grid->font();
+    bold.setBold(true);
+    for (int row = 0; row < kGridRowCount; ++row) {
+        for (int column = 0; column < kGridColumnCount; ++column) {
+            const QFontMetrics metrics(row == 1 && column > 0 ? bold : grid->font());
+            const QString text = QString::fromStdString(cellText(column, row));
+            EXPECT_LE(2 + metrics.horizontalAdvance(text), columnWidth(column))
+                << text.toStdString();
+        }
+    }
+}
 
 TEST_F(CommandGridTest, LeftClickPicksTheCellsCommandAndValue)
 {
