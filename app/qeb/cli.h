@@ -31,8 +31,10 @@ bool wantsHelp(const Args &args);
 
 int runCheck(const Args &args);
 int runPushlist(const Args &args);
+int runSim(const Args &args);
 
 extern const Subcommand kCheck;
 extern const Subcommand kPushlist;
+extern const Subcommand kSim;
 
 } // namespace qeb::cli

@@ -1,0 +1,209 @@
+// Simulation runs on a virtual clock: what runs when, and how each run ends.
+
+#include "sim/simrun.h"
+
+#include <gtest/gtest.h>
+
+namespace qeb {
+namespace {
+
+Lines program(const std::vector<std::string> &mnemonics)
+{
+    Lines lines;
+    for (const auto &text : mnemonics)
+        lines.push_back(addressText(static_cast<int>(lines.size())) + "  00  " + text);
+    return lines;
+}
+
+class SimRunTest : public ::testing::Test
+{
+protected:
+    SimRunTest()
+    {
+        QObject::connect(&run, &SimRun::executing, [this](int index) {
+            executed.emplace_back(clock.now() - started, index);
+        });
+        QObject::connect(&run, &SimRun::ended, [this](RunEnd how, const QString &fault) {
+            ends.push_back(how);
+            faults.push_back(fault.toStdString());
+        });
+    }
+
+    void start(const std::vector<std::string> &mnemonics)
+    {
+        lines = program(mnemonics);
+        started = clock.now();
+        run.start(view);
+    }
+
+    std::string status() const { return run.status().toStdString(); }
+
+    using Executed = std::vector<std::pair<Millis, int>>;
+
+    SimMachine machine;
+    InputState inputs;
+    VirtualScheduler clock;
+    SimRun run{machine, inputs, clock};
+    Lines lines;
+    LinesView view{lines};
+    Millis started = 0; // the executed lines' times count from here
+    Executed executed;
+    std::vector<RunEnd> ends;
+    std::vector<std::string> faults;
+};
+
+TEST_F(SimRunTest, RunsToTheEndWithWaitsAndThePauseAfterEveryLine)
+{
+    start({"Port 3", "Wait 500 ms", "Port 12", "Wait 1 s", "Jump END"});
+    EXPECT_TRUE(run.isRunning());
+    EXPECT_EQ(status(), "Simulation is running...");
+    clock.runUntil();
+    EXPECT_EQ(executed, (Executed{{0, 0}, {50, 1}, {600, 2}, {650, 3}, {1700, 4}}));
+    EXPECT_EQ(clock.now(), 1750);
+    EXPECT_FALSE(run.isRunning());
+    EXPECT_EQ(status(), "End of programm");
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Program});
+    EXPECT_EQ(machine.output(3), true);
+    EXPECT_EQ(machine.output(0), false);
+}
+
+TEST_F(SimRunTest, HowRunsEnd)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> lines;
+        RunEnd end;
+        const char *status;
+        Executed executed;
+    };
+    const Case cases[] = {
+        {"empty listing", {}, RunEnd::JumpNotPossible, "ERROR. Jump not possible!", {}},
+        {"jump out",
+         {"Port 1", "Jump 9"},
+         RunEnd::JumpNotPossible,
+         "ERROR. Jump not possible!",
+         {{0, 0}, {50, 1}}},
+        {"division by zero",
+         {"A= 5", "A=... A=A/B", "Port 1"},
+         RunEnd::Fault,
+         "ERROR. Division by zero",
+         {{0, 0}, {50, 1}}},
+        {"bad number",
+         {"Port x"},
+         RunEnd::Fault,
+         "ERROR. 'x' is not a valid integer value",
+         {{0, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        executed.clear();
+        ends.clear();
+        start(c.lines);
+        clock.runUntil();
+        EXPECT_EQ(executed, c.executed);
+        EXPECT_EQ(ends, std::vector<RunEnd>{c.end});
+        EXPECT_EQ(status(), c.status);
+        EXPECT_FALSE(run.isRunning());
+        EXPECT_FALSE(clock.pending());
+    }
+    EXPECT_EQ(faults.back(), "'x' is not a valid integer value");
+}
+
+TEST_F(SimRunTest, LineByLineWaitsForNextAndReportsTheEndWithoutIt)
+{
+    run.setLineByLine(true);
+    start({"Port 1", "Wait 100 ms", "Port 2"});
+    EXPECT_EQ(executed, (Executed{{0, 0}}));
+    EXPECT_TRUE(run.nextArmed());
+    clock.advanceBy(1000);
+    EXPECT_EQ(executed.size(), 1u);
+    EXPECT_TRUE(run.isRunning());
+
+    run.next();
+    EXPECT_EQ(executed.back(), std::make_pair(Millis{1000}, 1));
+    EXPECT_TRUE(run.nextArmed());
+    // Next during the wait lets the following line run once the wait and pause are over.
+    clock.advanceBy(20);
+    run.next();
+    EXPECT_FALSE(run.nextArmed());
+    clock.advanceBy(129);
+    EXPECT_EQ(executed.size(), 2u);
+    clock.advanceBy(1);
+    EXPECT_EQ(executed.back(), std::make_pair(Millis{1150}, 2));
+
+    clock.runUntil();
+    EXPECT_EQ(status(), "End of programm");
+    EXPECT_EQ(clock.now(), 1200);
+    // Next stays offered after the end; a click then only takes the offer back.
+    EXPECT_TRUE(run.nextArmed());
+    run.next();
+    EXPECT_FALSE(run.nextArmed());
+    EXPECT_EQ(executed.size(), 3u);
+}
+
+TEST_F(SimRunTest, SwitchingLineByLineTakesEffectAtTheNextLine)
+{
+    start({"Port 1", "Port 2", "Port 3", "Port 4", "Port 5"});
+    clock.advanceBy(60);
+    run.setLineByLine(true);
+    clock.advanceBy(1000);
+    EXPECT_EQ(executed, (Executed{{0, 0}, {50, 1}, {100, 2}}));
+    run.setLineByLine(false);
+    run.next();
+    clock.runUntil();
+    EXPECT_EQ(executed.back(), std::make_pair(Millis{1110}, 4));
+    EXPECT_EQ(status(), "End of programm");
+}
+
+TEST_F(SimRunTest, StopEndsTheRunAtOnceEvenDuringAWait)
+{
+    start({"Wait 60 s", "Port 1"});
+    clock.advanceBy(1000);
+    EXPECT_TRUE(run.isRunning());
+    run.stop();
+    EXPECT_FALSE(run.isRunning());
+    EXPECT_EQ(status(), "Simulation aborted");
+    EXPECT_EQ(ends, std::vector<RunEnd>{RunEnd::Aborted});
+    EXPECT_FALSE(clock.pending());
+    clock.runUntil();
+    EXPECT_EQ(executed.size(), 1u);
+    EXPECT_EQ(machine.output(0), false);
+}
+
+TEST_F(SimRunTest, InputsChangedDuringAWaitAreSeenByTheNextLine)
+{
+    start({"Wait 10 s", "A=... A=Din"});
+    clock.advanceBy(5000);
+    inputs.low[1] = true;
+    clock.runUntil();
+    EXPECT_EQ(machine.variable(SimMachine::A).value, 13);
+}
+
+TEST_F(SimRunTest, StartWhileRunningIsIgnoredAndARestartKeepsLampsAndLoops)
+{
+    start({"A= 5", "...=A C=A", "Port 6", "C * 2", "Jump END"});
+    clock.advanceBy(150);
+    const Lines other = program({"Port 15"});
+    const LinesView otherView(other);
+    run.start(otherView);
+    EXPECT_EQ(executed.back().second, 3);
+    run.stop();
+    EXPECT_EQ(machine.cLoopCounter(), 4);
+
+    // A new run resets the variables but finds the lamps and the loop counter as they were.
+    executed.clear();
+    run.start(view);
+    EXPECT_TRUE(machine.output(2));
+    clock.advanceBy(150);
+    EXPECT_EQ(machine.cLoopCounter(), 3);
+
+    run.stop();
+    run.prepareShow();
+    EXPECT_EQ(status(), "");
+    EXPECT_FALSE(machine.output(2));
+    EXPECT_EQ(machine.cLoopCounter(), -1);
+}
+
+} // namespace
+} // namespace qeb
