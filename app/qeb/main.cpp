@@ -11,7 +11,7 @@ namespace qeb::cli {
 
 namespace {
 
-const Subcommand *const kSubcommands[] = {&kCheck, &kPushlist, &kSim};
+const Subcommand *const kSubcommands[] = {&kCheck, &kPushlist, &kProgram, &kSim};
 
 void printHelp()
 {

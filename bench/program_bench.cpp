@@ -1,0 +1,167 @@
+// Transfers the example program of a new window at "modern PC" (about 15 s) through the real
+// timer path into a port that notes the true time of every line change, and compares each
+// pause with the length the controller needs. The total may exceed the sum of the needed pauses
+// by at most 2 %, and no pause may come out shorter than needed.
+
+#include "link/programmingrun.h"
+#include "model/listing.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+namespace qeb {
+namespace {
+
+constexpr double kMaxRatio = 1.02;
+constexpr int kModernPc = 0;
+
+using Clock = std::chrono::steady_clock;
+
+// A port that only notes when each line change happened, on a nanosecond clock.
+class TimedPort final : public PortLines
+{
+public:
+    bool open(const QString &, const QString &) override { return m_open = true; }
+    void close() override
+    {
+        m_open = false;
+        emit closed(QString());
+    }
+    bool isOpen() const override { return m_open; }
+    bool setLine(ButtonLine, bool) override
+    {
+        m_times.push_back(Clock::now());
+        return true;
+    }
+    const std::vector<Clock::time_point> &times() const { return m_times; }
+
+private:
+    bool m_open = false;
+    std::vector<Clock::time_point> m_times;
+};
+
+// Quits the loop once the run is over.
+class EndWatch final : public ProgrammingRunObserver
+{
+public:
+    explicit EndWatch(QEventLoop &loop) : m_loop(loop) {}
+    void progressChanged(const ProgressView &view) override
+    {
+        if (view.state != RunState::Running)
+            m_loop.quit();
+    }
+    void runFailed(const QString &) override { m_loop.quit(); }
+
+private:
+    QEventLoop &m_loop;
+};
+
+struct Outcome
+{
+    double totalMs = 0;
+    double neededMs = 0;
+    // The pause that came closest to its needed length.
+    double tightestRatio = std::numeric_limits<double>::max(); // measured / needed
+    double tightestMeasuredMs = 0;
+    Millis tightestNeededMs = 0;
+    // The shortest needed length and the shortest pause measured among those of that length.
+    Millis shortestNeededMs = std::numeric_limits<Millis>::max();
+    double shortestMeasuredMs = 0;
+    int shortPauses = 0;
+};
+
+Outcome transferExample()
+{
+    const Lines &lines = initialListing();
+    std::vector<LineCode> codes;
+    for (const auto &line : lines)
+        codes.push_back(decodeLine(line));
+    const std::vector<RunStep> plan = runPlan(codes, speedFactor(kModernPc));
+
+    QtScheduler clock;
+    TimedPort port;
+    port.open(QString(), QString());
+    ProgrammingRun run(port, clock);
+    QEventLoop loop;
+    EndWatch watch(loop);
+    run.setObserver(&watch);
+    run.start(lines, kModernPc);
+    loop.exec();
+
+    const auto &times = port.times();
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    Outcome outcome;
+    std::size_t switches = 0;
+    for (const RunStep &step : plan) {
+        if (step.kind == RunStep::Kind::Switch) {
+            ++switches;
+        } else if (step.kind == RunStep::Kind::Pause) {
+            // Between the change before the pause and the one after it.
+            const double measured = ms(times.at(switches) - times.at(switches - 1));
+            outcome.neededMs += static_cast<double>(step.ms);
+            if (measured < static_cast<double>(step.ms))
+                ++outcome.shortPauses;
+            const double ratio = measured / static_cast<double>(step.ms);
+            if (step.ms > 0 && ratio < outcome.tightestRatio) {
+                outcome.tightestRatio = ratio;
+                outcome.tightestMeasuredMs = measured;
+                outcome.tightestNeededMs = step.ms;
+            }
+            if (step.ms < outcome.shortestNeededMs ||
+                (step.ms == outcome.shortestNeededMs && measured < outcome.shortestMeasuredMs)) {
+                outcome.shortestNeededMs = step.ms;
+                outcome.shortestMeasuredMs = measured;
+            }
+        }
+    }
+    outcome.totalMs = ms(times.back() - times.front());
+    return outcome;
+}
+
+Outcome g_last;
+
+void BM_TransferExampleAtModernPc(benchmark::State &state)
+{
+    for (auto _ : state) {
+        g_last = transferExample();
+        state.SetIterationTime(g_last.totalMs / 1000.0);
+    }
+    state.counters["total_over_needed"] = g_last.totalMs / g_last.neededMs;
+    state.counters["tightest_pause_over_needed"] = g_last.tightestRatio;
+    state.counters["short_pauses"] = g_last.shortPauses;
+}
+BENCHMARK(BM_TransferExampleAtModernPc)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace qeb
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const qeb::Outcome &o = qeb::g_last;
+    const double ratio = o.totalMs / o.neededMs;
+    std::printf("total %.1f ms / needed pauses %.1f ms = %.4f (at most %.2f)\n", o.totalMs,
+                o.neededMs, ratio, qeb::kMaxRatio);
+    std::printf("shortest pause: %.3f ms for %lld ms; tightest: %.3f ms for %lld ms = %.4f\n",
+                o.shortestMeasuredMs, static_cast<long long>(o.shortestNeededMs),
+                o.tightestMeasuredMs, static_cast<long long>(o.tightestNeededMs), o.tightestRatio);
+    std::printf("pauses shorter than needed: %d\n", o.shortPauses);
+    return ratio <= qeb::kMaxRatio && o.shortPauses == 0 ? 0 : 1;
+}
