@@ -48,6 +48,8 @@ constexpr int kSideButtonSize = 23;
 constexpr int kSideButtonLeft = 290;
 constexpr int kListingTop = 82;
 constexpr int kListingWidth = 280;
+// Room for the three buttons beside the listing and the help button under them.
+constexpr int kMinListingHeight = 4 * kSideButtonSize + 8;
 constexpr int kRowLabelHeight = 14;
 // The listing's bottom edge lies this far above the client area's bottom, help text hidden.
 constexpr int kListingBottomGap = 138;
@@ -89,8 +91,7 @@ QIcon icon(const char *name)
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
 }
 
-template <typename W>
-W *named(W *widget, const char *objectName)
+template <typename W> W *named(W *widget, const char *objectName)
 {
     widget->setObjectName(QLatin1String(objectName));
     return widget;
@@ -109,8 +110,8 @@ QToolButton *pictureButton(QWidget *parent, const char *objectName, const char *
 QPushButton *captionButton(QWidget *parent, const char *objectName, const char *iconName,
                            const char *caption)
 {
-    auto *button = named(new QPushButton(icon(iconName), QString::fromLatin1(caption), parent),
-                         objectName);
+    auto *button =
+        named(new QPushButton(icon(iconName), QString::fromLatin1(caption), parent), objectName);
     return button;
 }
 
@@ -187,8 +188,7 @@ void TForm1::createControls()
         x += kFileButtonSize + 2;
     }
     SaveBtn->setEnabled(false);
-    StayOnTopBtn = pictureButton(c, "StayOnTopBtn", "pin0", "Keep RA QEB-Programmer on top",
-                                 true);
+    StayOnTopBtn = pictureButton(c, "StayOnTopBtn", "pin0", "Keep RA QEB-Programmer on top", true);
 
     Label5 = label(c, "Label5", "Communication Device");
     Label5->setGeometry(124, 2, 150, 13);
@@ -220,11 +220,11 @@ void TForm1::createControls()
     RemoveBtn = pictureButton(c, "RemoveBtn", "remove", "Remove selected code line", false);
     UpBtn = pictureButton(c, "UpBtn", "up", "Move code line up", false);
     DownBtn = pictureButton(c, "DownBtn", "down", "Move code line down", false);
-    const int sideTops[] = {kListingTop, kListingTop + 28, kListingTop + 52};
-    int i = 0;
+    int y = kListingTop;
     for (QToolButton *button : {RemoveBtn, UpBtn, DownBtn}) {
-        button->setGeometry(kSideButtonLeft, sideTops[i++], kSideButtonSize, kSideButtonSize);
+        button->setGeometry(kSideButtonLeft, y, kSideButtonSize, kSideButtonSize);
         button->setEnabled(false);
+        y += kSideButtonSize + 1;
     }
     ComInfoBtn = pictureButton(c, "ComInfoBtn", "help", "Show command info (German)", false);
     ComInfoBtn->resize(kSideButtonSize, kSideButtonSize);
@@ -286,8 +286,8 @@ void TForm1::createControls()
         box->hide();
         x += 16;
     }
-    ReplaceBtn = pictureButton(InputBox, "ReplaceBtn", "replace",
-                               "Write/Replace current code line", false);
+    ReplaceBtn =
+        pictureButton(InputBox, "ReplaceBtn", "replace", "Write/Replace current code line", false);
     AddBtn =
         pictureButton(InputBox, "AddBtn", "add", "Add new code line with selected command", false);
     CommandGridBtn = pictureButton(InputBox, "CommandGridBtn", "grid", "Show command table", false);
@@ -313,9 +313,9 @@ void TForm1::createControls()
         new QRadioButton(QStringLiteral("Update current line on double click in command grid"), c),
         "RBUpdateLine");
     RBUpdateLine->setGeometry(kGridLeft + 2, kGridTop + kGridHeight + 4, 400, 17);
-    RBAddLine = named(
-        new QRadioButton(QStringLiteral("Add new line (see also right mouse button)"), c),
-        "RBAddLine");
+    RBAddLine =
+        named(new QRadioButton(QStringLiteral("Add new line (see also right mouse button)"), c),
+              "RBAddLine");
     RBAddLine->setGeometry(kGridLeft + 2, kGridTop + kGridHeight + 22, 400, 17);
     CBHint = named(new QCheckBox(QStringLiteral("Don't show hint"), c), "CBHint");
     CBHint->setGeometry(740, kGridTop + kGridHeight + 4, 140, 17);
@@ -412,9 +412,18 @@ void TForm1::FormCreate()
 
 void TForm1::applyWindowWidth(bool commandTableShown)
 {
+    m_wide = commandTableShown;
     setFixedWidth(innerWidth(commandTableShown ? kWideOuterWidth : kNarrowOuterWidth));
-    setMinimumHeight(
-        innerHeight(commandTableShown ? kWideMinOuterHeight : kNarrowMinOuterHeight));
+    updateMinimumHeight();
+}
+
+void TForm1::updateMinimumHeight()
+{
+    const int limit = innerHeight(m_wide ? kWideMinOuterHeight : kNarrowMinOuterHeight);
+    // The narrow window with the help text shown would squeeze the listing below its buttons.
+    const int needed =
+        menuBar()->sizeHint().height() + kListingTop + kMinListingHeight + m_listingBottomGap;
+    setMinimumHeight(std::max(limit, needed));
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -453,6 +462,7 @@ void TForm1::FormResize()
 void TForm1::changeListingHeight(int delta)
 {
     m_listingBottomGap -= delta;
+    updateMinimumHeight();
     FormResize();
 }
 
@@ -480,6 +490,13 @@ int TForm1::selectedLine() const
 void TForm1::selectLine(int index)
 {
     ListBox1->selectRow(index);
+}
+
+void TForm1::selectLastLine()
+{
+    m_currentLine = static_cast<int>(m_lines.size()) - 1;
+    selectLine(m_currentLine);
+    ListBox1Click();
 }
 
 void TForm1::setModified(bool modified)
@@ -518,9 +535,7 @@ bool TForm1::loadDocument(const QString &path)
     showLines();
     setDocumentName(path);
     setModified(false);
-    m_currentLine = static_cast<int>(m_lines.size()) - 1;
-    selectLine(m_currentLine);
-    ListBox1Click();
+    selectLastLine();
     return true;
 }
 
@@ -528,10 +543,9 @@ bool TForm1::askToSaveChanges()
 {
     if (!m_modified)
         return true;
-    const int answer =
-        ShowSoundMessage(QStringLiteral("Save changes to \"%1\"").arg(nameOf(m_fileName)),
-                         QString::fromLatin1(kSaveQuestionCaption), MsgKind::Information,
-                         MbYes | MbNo | MbCancel);
+    const int answer = ShowSoundMessage(
+        QStringLiteral("Save changes to \"%1\"").arg(nameOf(m_fileName)),
+        QString::fromLatin1(kSaveQuestionCaption), MsgKind::Information, MbYes | MbNo | MbCancel);
     if (answer == kResultNo)
         return true;
     if (answer != kResultYes)
@@ -600,8 +614,7 @@ void TForm1::LoadBtnClick()
 {
     if (!askToSaveChanges())
         return;
-    const QString path =
-        userDialogs().openFileName(this, QString::fromLatin1(kProgramFileFilter));
+    const QString path = userDialogs().openFileName(this, QString::fromLatin1(kProgramFileFilter));
     if (path.isEmpty())
         return;
     loadDocument(path);

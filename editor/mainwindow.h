@@ -65,6 +65,8 @@ public:
     // Listing selection; selectLine leaves the line editor alone.
     int selectedLine() const;
     void selectLine(int index);
+    // Current line and selection := the last line, then ListBox1Click (start-up).
+    void selectLastLine();
     int currentLine() const { return m_currentLine; }
     void setCurrentLine(int index) { m_currentLine = index; }
 
@@ -78,11 +80,14 @@ public:
     void DoSelect();
     // Memo1 shows help text id (LoadResourceText).
     void showHelpText(int id);
+    // Value selector narrow with the bit boxes beside it (Port), or wide over them.
+    void setBitBoxesShown(bool shown);
 
     // Layout: the listing's height changes by delta, the row label and help button follow.
     void changeListingHeight(int delta);
     void DoRowPos();
-    // Fixed outer width and minimum outer height for the command table shown or hidden.
+    // Fixed outer width and minimum outer height for the command table shown or hidden; the
+    // minimum grows where the listing would get too short for the buttons beside it.
     void applyWindowWidth(bool commandTableShown);
 
     // The line editor's handlers.
@@ -204,6 +209,7 @@ private:
     void connectHandlers();
     void FormCreate();
     void FormResize();
+    void updateMinimumHeight();
 
     // Shows m_lines in ListBox1, keeping the rows that did not change.
     void showLines();
@@ -213,8 +219,6 @@ private:
     SaveResult saveAs();
     bool writeDocument(const QString &path);
     void setDocumentName(const QString &path);
-    // Value selector narrow with the bit boxes beside it (Port), or wide over them.
-    void setBitBoxesShown(bool shown);
     void clearEditor();
     std::string composedLine(bool forReplace) const;
     bool listingFull() const;
@@ -226,6 +230,7 @@ private:
     int m_currentLine = -1;
     // Distance from the listing's bottom edge to the bottom of the client area.
     int m_listingBottomGap = 0;
+    bool m_wide = false;
     std::function<void()> m_doSelect;
     QWidget *m_client = nullptr;
 };

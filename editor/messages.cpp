@@ -37,12 +37,12 @@ QMessageBox::Icon iconOf(MsgKind kind)
 class PlatformDialogs final : public UserDialogs
 {
 public:
-    int message(const QString &text, const QString &caption, MsgKind kind,
-                int buttons) override
+    int message(const QString &text, const QString &caption, MsgKind kind, int buttons) override
     {
         QMessageBox box(iconOf(kind), caption, text);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        struct Choice {
+        struct Choice
+        {
             int flag;
             QMessageBox::StandardButton button;
             int result;

@@ -25,8 +25,7 @@ class UserDialogs
 public:
     virtual ~UserDialogs() = default;
     // Shows a modal message and returns one of the kResult values.
-    virtual int message(const QString &text, const QString &caption, MsgKind kind,
-                        int buttons) = 0;
+    virtual int message(const QString &text, const QString &caption, MsgKind kind, int buttons) = 0;
     // filter pairs description and pattern with '|', e.g. "QEB-Code|*.qeb".
     // An empty result means the user cancelled.
     virtual QString openFileName(QWidget *parent, const QString &filter) = 0;

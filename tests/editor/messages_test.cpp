@@ -5,7 +5,8 @@
 namespace qeb {
 namespace {
 
-struct PositionCase {
+struct PositionCase
+{
     QRect active;
     QSize box;
     QPoint expected;
@@ -30,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{QRect(100, 200, 401, 301), QSize(200, 100), QPoint(201, 301)},
         // a box bigger than a window near the corner stays 10 pixels in
         PositionCase{QRect(0, 0, 100, 80), QSize(300, 200), QPoint(10, 10)},
+        // inside the screen but within the margin
+        PositionCase{QRect(100, 2, 400, 50), QSize(200, 40), QPoint(200, 10)},
         // only the side that would leave the screen is moved
         PositionCase{QRect(500, 0, 400, 50), QSize(200, 100), QPoint(600, 10)},
         PositionCase{QRect(-50, 400, 100, 100), QSize(200, 50), QPoint(10, 425)}));

@@ -17,14 +17,16 @@ namespace qeb::test {
 class ScriptedDialogs final : public UserDialogs
 {
 public:
-    struct Message {
+    struct Message
+    {
         QString text;
         QString caption;
         MsgKind kind;
         int buttons;
     };
     enum class FileRequest { Open, Save };
-    struct Dialog {
+    struct Dialog
+    {
         FileRequest request;
         QString filter;
     };
@@ -43,8 +45,7 @@ public:
     std::vector<Message> messages;
     std::vector<Dialog> dialogs;
 
-    int message(const QString &text, const QString &caption, MsgKind kind,
-                int buttons) override
+    int message(const QString &text, const QString &caption, MsgKind kind, int buttons) override
     {
         messages.push_back({text, caption, kind, buttons});
         return take(answers, defaultAnswer);
@@ -74,8 +75,7 @@ public:
     }
 
 private:
-    template <typename T>
-    static T take(std::deque<T> &queue, const T &fallback)
+    template <typename T> static T take(std::deque<T> &queue, const T &fallback)
     {
         if (queue.empty())
             return fallback;
