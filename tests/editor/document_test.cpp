@@ -327,6 +327,22 @@ TEST_F(Document, SaveAsAsksBeforeReplacingTheRenamedFile)
     EXPECT_EQ(form.documentFileName(), "Unnamed");
 }
 
+TEST_F(Document, DisabledDocumentCommandsKeepSaveOffUntilEnabledAgain)
+{
+    form.setDocumentCommandsEnabled(false);
+    form.selectLastLine();
+    click(form.RemoveBtn);
+    ASSERT_TRUE(form.isModified());
+    for (QAction *item : {form.Open1, form.New1, form.Save1, form.Saveas1})
+        EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    EXPECT_FALSE(form.SaveBtn->isEnabled());
+
+    form.setDocumentCommandsEnabled(true);
+    EXPECT_TRUE(form.SaveBtn->isEnabled());
+    EXPECT_TRUE(form.Save1->isEnabled());
+    EXPECT_TRUE(form.LoadBtn->isEnabled());
+}
+
 TEST_F(Document, ExitClosesAnUnchangedDocumentWithoutAsking)
 {
     click(form.ExitBtn);
