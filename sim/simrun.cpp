@@ -38,11 +38,16 @@ void SimRun::start(const ProgramLines &lines)
     executeLine();
 }
 
+void SimRun::abort()
+{
+    if (isRunning())
+        finish(RunEnd::Aborted);
+}
+
 void SimRun::stop()
 {
     setNextArmed(false);
-    if (isRunning())
-        finish(RunEnd::Aborted);
+    abort();
 }
 
 void SimRun::next()

@@ -42,7 +42,9 @@ public:
     // Starts a run of lines (which must stay unchanged until it ends); ignored while running.
     // The first line runs at once.
     void start(const ProgramLines &lines);
-    // Ends a running run at once, whatever it is doing; also disarms Next.
+    // Ends a running run at once, whatever it is doing, as "Simulation aborted".
+    void abort();
+    // The Stop button: abort(), and Next is no longer offered.
     void stop();
     // Allows the next line in line-by-line mode; also disarms Next.
     void next();

@@ -1,0 +1,360 @@
+#include "sim/simwindow.h"
+
+#include "editor/messages.h"
+#include "extras/placement.h"
+#include "sim/simrun.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+
+namespace qeb {
+namespace {
+
+constexpr const char *kCaption = "Simulate - experimental, no error trapping!";
+constexpr QSize kClientSize(417, 173);
+constexpr int kStatusBarHeight = 20;
+
+constexpr QColor kHeadingColour(192, 192, 192);
+constexpr QColor kSmallLabelColour(128, 128, 128);
+constexpr QColor kLampRim(64, 64, 64);
+constexpr int kSmallFontPixels = 10;
+
+// Places of the controls in the client area.
+constexpr QRect kPwmHeading(6, 4, 40, 16);
+constexpr QRect kPwmLamp(10, 26, 32, 32);
+constexpr QRect kPwmLabel(6, 60, 40, 14);
+constexpr QRect kOutputHeading(52, 4, 108, 16);
+constexpr int kOutputLeft = 56;
+constexpr int kOutputPitch = 26;
+constexpr int kOutputCaptionTop = 22;
+constexpr int kOutputLampTop = 38;
+constexpr int kOutputLampSize = 22;
+constexpr QRect kVariableHeading(52, 68, 108, 16);
+constexpr int kVariableLeft = 56;
+constexpr int kVariablePitchX = 54;
+constexpr int kVariableTop = 88;
+constexpr int kVariablePitchY = 22;
+constexpr int kVariableCaptionWidth = 26;
+constexpr int kVariableValueWidth = 26;
+constexpr QRect kInputHeading(166, 4, 144, 16);
+constexpr QRect kInValue(262, 4, 44, 16);
+constexpr int kInputLeft = 170;
+constexpr int kInputPitchX = 70;
+constexpr int kInputTop = 24;
+constexpr int kInputPitchY = 22;
+constexpr int kBoxWidth = 32;
+constexpr QSize kHoldButtonSize(20, 18);
+constexpr int kButtonsTop = 72;
+constexpr int kAnalogLeft = 240;
+constexpr int kAnalogSpinLeft = 268;
+constexpr QSize kAnalogSpinSize(40, 20);
+constexpr QRect kStartPlace(318, 4, 93, 26);
+constexpr QRect kStopPlace(318, 34, 93, 26);
+constexpr QRect kLineByLinePlace(318, 66, 93, 18);
+constexpr QRect kNextPlace(318, 86, 50, 20);
+constexpr QRect kClosePlace(318, 122, 93, 26);
+
+QFont smallFont(const QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setPixelSize(kSmallFontPixels);
+    return font;
+}
+
+QLabel *label(QWidget *parent, const QString &text, const QRect &place,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *result = new QLabel(text, parent);
+    result->setGeometry(place);
+    result->setAlignment(align);
+    return result;
+}
+
+QLabel *heading(QWidget *parent, const char *text, const QRect &place)
+{
+    QLabel *result = label(parent, QString::fromLatin1(text), place, Qt::AlignCenter);
+    result->setAutoFillBackground(true);
+    QPalette palette = result->palette();
+    palette.setColor(QPalette::Window, kHeadingColour);
+    result->setPalette(palette);
+    return result;
+}
+
+} // namespace
+
+Lamp::Lamp(QWidget *parent) : QWidget(parent), m_colour(QColor::fromRgb(kLampOffColour)) {}
+
+void Lamp::setColour(const QColor &colour)
+{
+    if (colour == m_colour)
+        return;
+    m_colour = colour;
+    update();
+}
+
+void Lamp::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kLampRim, 1));
+    painter.setBrush(m_colour);
+    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *scheduler)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+      m_listing(listing)
+{
+    if (!scheduler) {
+        m_ownScheduler = std::make_unique<QtScheduler>();
+        scheduler = m_ownScheduler.get();
+    }
+    m_run = new SimRun(m_machine, *this, *scheduler, this);
+
+    setObjectName(QStringLiteral("FormSim"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setFixedSize(kClientSize);
+
+    label(this, QStringLiteral("PWM"), kPwmHeading, Qt::AlignCenter);
+    m_pwmOut = new Lamp(this);
+    m_pwmOut->setObjectName(QStringLiteral("PWMOut"));
+    m_pwmOut->setGeometry(kPwmLamp);
+    m_pwmLabel = label(this, QStringLiteral("0"), kPwmLabel, Qt::AlignCenter);
+    m_pwmLabel->setObjectName(QStringLiteral("LPWM"));
+    m_pwmLabel->setFont(smallFont(this));
+    QPalette grey = m_pwmLabel->palette();
+    grey.setColor(QPalette::WindowText, kSmallLabelColour);
+    m_pwmLabel->setPalette(grey);
+
+    heading(this, "Output", kOutputHeading);
+    for (int k = 0; k < kOutputCount; ++k) {
+        // Out3 on the left, Out0 on the right: the bits as they are written.
+        const int x = kOutputLeft + (kOutputCount - 1 - k) * kOutputPitch;
+        label(this, QString::number(k), QRect(x, kOutputCaptionTop, kOutputLampSize, 14),
+              Qt::AlignCenter);
+        Lamp *lamp = new Lamp(this);
+        lamp->setObjectName(QStringLiteral("Out%1").arg(k));
+        lamp->setGeometry(x, kOutputLampTop, kOutputLampSize, kOutputLampSize);
+        m_outputs[static_cast<std::size_t>(k)] = lamp;
+    }
+
+    heading(this, "Variable", kVariableHeading);
+    for (int v = 0; v < 4; ++v) {
+        const QChar name = QChar(u'A' + v);
+        const int x = kVariableLeft + (v % 2) * kVariablePitchX;
+        const int y = kVariableTop + (v / 2) * kVariablePitchY;
+        label(this, QString(name) + QStringLiteral(" ="), QRect(x, y, kVariableCaptionWidth, 18));
+        QLabel *value = label(this, QStringLiteral("0"),
+                              QRect(x + kVariableCaptionWidth, y, kVariableValueWidth, 18));
+        value->setObjectName(QStringLiteral("LVar") + name);
+        m_vars[static_cast<std::size_t>(v)] = value;
+    }
+
+    heading(this, "Input A", kInputHeading);
+    m_inValue = label(this, QStringLiteral("15"), kInValue, Qt::AlignRight | Qt::AlignVCenter);
+    m_inValue->setObjectName(QStringLiteral("LInValue"));
+    const auto holdButton = [this](const QString &name, const QPoint &at, QCheckBox *box) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(name);
+        button->setGeometry(QRect(at, kHoldButtonSize));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(QStringLiteral("Hold down to check %1").arg(box->text()));
+        connect(button, &QPushButton::pressed, box, [box] { box->setChecked(true); });
+        connect(button, &QPushButton::released, box, [box] { box->setChecked(false); });
+    };
+    for (int k = 0; k < kInputCount; ++k) {
+        const QPoint at(kInputLeft + (k % 2) * kInputPitchX, kInputTop + (k / 2) * kInputPitchY);
+        auto *box = new QCheckBox(QString::number(k), this);
+        box->setObjectName(QStringLiteral("In%1").arg(k));
+        box->setGeometry(QRect(at, QSize(kBoxWidth, kHoldButtonSize.height())));
+        connect(box, &QCheckBox::toggled, this, &TFormSim::In0Click);
+        m_inputs[static_cast<std::size_t>(k)] = box;
+        holdButton(QStringLiteral("In%1Btn").arg(k), at + QPoint(kBoxWidth, 0), box);
+    }
+    for (int k = 0; k < 2; ++k) {
+        const int y = kButtonsTop + k * kInputPitchY;
+        auto *box = new QCheckBox(QStringLiteral("S%1").arg(k + 1), this);
+        box->setObjectName(box->text());
+        box->setGeometry(kInputLeft, y, kBoxWidth + 8, kHoldButtonSize.height());
+        m_buttons[static_cast<std::size_t>(k)] = box;
+        holdButton(box->text() + QStringLiteral("Btn"), QPoint(kInputLeft + kBoxWidth + 8, y), box);
+
+        const QString name = QStringLiteral("AD%1").arg(k + 1);
+        label(this, name, QRect(kAnalogLeft, y, kAnalogSpinLeft - kAnalogLeft, 18));
+        auto *spin = new QSpinBox(this);
+        spin->setObjectName(name);
+        spin->setRange(0, kMaxLevel);
+        spin->setGeometry(QRect(QPoint(kAnalogSpinLeft, y - 1), kAnalogSpinSize));
+        m_analog[static_cast<std::size_t>(k)] = spin;
+    }
+
+    m_start = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral(" Start"),
+                              this);
+    m_start->setObjectName(QStringLiteral("StartSimBtn"));
+    m_start->setGeometry(kStartPlace);
+    m_stop =
+        new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral(" Stop"), this);
+    m_stop->setObjectName(QStringLiteral("StopBtn"));
+    m_stop->setGeometry(kStopPlace);
+    m_stop->setEnabled(false);
+    m_lineByLine = new QCheckBox(QStringLiteral("Line by line"), this);
+    m_lineByLine->setObjectName(QStringLiteral("CBLine"));
+    m_lineByLine->setGeometry(kLineByLinePlace);
+    m_next = new QPushButton(QStringLiteral("Next"), this);
+    m_next->setObjectName(QStringLiteral("NextBtn"));
+    m_next->setGeometry(kNextPlace);
+    m_next->setFont(smallFont(this));
+    m_next->setEnabled(false);
+    m_close = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                              QStringLiteral("  Close"), this);
+    m_close->setObjectName(QStringLiteral("CloseBtn"));
+    m_close->setGeometry(kClosePlace);
+    for (QPushButton *button : {m_start, m_stop, m_next, m_close})
+        button->setAutoDefault(false);
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setSizeGripEnabled(false);
+    m_statusBar->setGeometry(0, kClientSize.height() - kStatusBarHeight, kClientSize.width(),
+                             kStatusBarHeight);
+    m_status = new QLabel(m_statusBar);
+    m_status->setObjectName(QStringLiteral("StatusText"));
+    m_statusBar->addWidget(m_status, 1);
+
+    connect(m_start, &QPushButton::clicked, this, &TFormSim::StartSimBtnClick);
+    connect(m_stop, &QPushButton::clicked, this, &TFormSim::StopBtnClick);
+    connect(m_next, &QPushButton::clicked, this, &TFormSim::NextBtnClick);
+    connect(m_close, &QPushButton::clicked, this, &TFormSim::CloseBtnClick);
+    connect(m_lineByLine, &QCheckBox::toggled, m_run, &SimRun::setLineByLine);
+
+    connect(m_run, &SimRun::executing, this, [this](int index) { m_listing.highlight(index); });
+    connect(m_run, &SimRun::stepped, this, &TFormSim::showMachine);
+    connect(m_run, &SimRun::runningChanged, this, &TFormSim::showRunning);
+    connect(m_run, &SimRun::nextArmedChanged, this, &TFormSim::showNextArmed);
+    connect(m_run, &SimRun::statusChanged, m_status, &QLabel::setText);
+    connect(m_run, &SimRun::ended, this, [this](RunEnd how, const QString &fault) {
+        showMachine();
+        if (how == RunEnd::Fault)
+            ShowErrorBox(fault);
+    });
+
+    showMachine();
+}
+
+TFormSim::~TFormSim() = default;
+
+void TFormSim::setStayOnTopSource(std::function<bool()> stayOnTop)
+{
+    m_stayOnTop = std::move(stayOnTop);
+}
+
+void TFormSim::showModal()
+{
+    // The flag is set while hidden: changing it on a shown window would hide it again.
+    if (m_stayOnTop && m_stayOnTop())
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+}
+
+bool TFormSim::running() const
+{
+    return m_run->isRunning();
+}
+
+void TFormSim::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFormSim::FormShow()
+{
+    centreOnParent(this);
+    m_run->prepareShow();
+    showRunning(m_run->isRunning());
+    showMachine();
+}
+
+void TFormSim::StartSimBtnClick()
+{
+    m_run->start(m_listing);
+}
+
+void TFormSim::StopBtnClick()
+{
+    m_run->stop();
+}
+
+void TFormSim::NextBtnClick()
+{
+    m_run->next();
+}
+
+void TFormSim::CloseBtnClick()
+{
+    close();
+}
+
+void TFormSim::done(int result)
+{
+    m_run->abort();
+    QDialog::done(result);
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+}
+
+void TFormSim::In0Click()
+{
+    m_machine.refreshInputValue(*this);
+    m_inValue->setText(QString::fromStdString(m_machine.inputValueText()));
+}
+
+void TFormSim::showMachine()
+{
+    for (int k = 0; k < kOutputCount; ++k)
+        m_outputs[static_cast<std::size_t>(k)]->setColour(
+            QColor::fromRgb(m_machine.output(k) ? kLampOnColour : kLampOffColour));
+    const int level = m_machine.pwmLevel();
+    m_pwmOut->setColour(QColor::fromRgb(pwmColour(level)));
+    m_pwmLabel->setText(QString::number(level));
+    for (auto v : {SimMachine::A, SimMachine::B, SimMachine::C, SimMachine::D})
+        m_vars[v]->setText(QString::fromStdString(m_machine.variable(v).shown));
+    m_inValue->setText(QString::fromStdString(m_machine.inputValueText()));
+}
+
+void TFormSim::showRunning(bool isRunning)
+{
+    m_start->setEnabled(!isRunning);
+    m_stop->setEnabled(isRunning);
+}
+
+void TFormSim::showNextArmed(bool armed)
+{
+    m_next->setEnabled(armed);
+    QFont font = m_next->font();
+    font.setBold(armed);
+    m_next->setFont(font);
+}
+
+bool TFormSim::inputLow(int k) const
+{
+    return m_inputs.at(static_cast<std::size_t>(k))->isChecked();
+}
+
+bool TFormSim::buttonPressed(int k) const
+{
+    return m_buttons.at(static_cast<std::size_t>(k))->isChecked();
+}
+
+int TFormSim::analogValue(int k) const
+{
+    return m_analog.at(static_cast<std::size_t>(k))->value();
+}
+
+} // namespace qeb

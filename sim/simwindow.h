@@ -1,0 +1,115 @@
+#pragma once
+
+// The simulator window: lamps, variables and inputs of the simulated controller, and the
+// buttons that start, step and stop a run of the main window's listing.
+
+#include "model/timing.h"
+#include "sim/machine.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QStatusBar;
+
+namespace qeb {
+
+class SimRun;
+
+// The main window's listing as a run sees it: its lines, and the highlight of the line being
+// executed.
+class SimListing : public ProgramLines
+{
+public:
+    // Selects line index (0 <= index < count()) in the list without running the list's own
+    // click handling, so the line editor stays as it is.
+    virtual void highlight(int index) = 0;
+};
+
+// A round lamp filled with one colour.
+class Lamp final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Lamp(QWidget *parent = nullptr);
+    void setColour(const QColor &colour);
+    QColor colour() const { return m_colour; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_colour;
+};
+
+// The simulator window; created once at start and only shown and hidden, so the machine's
+// state and the controls keep their values between showings.
+class TFormSim final : public QDialog, private SimInputs
+{
+    Q_OBJECT
+public:
+    // listing must outlive the window. Without a scheduler the window runs in real time.
+    TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *scheduler = nullptr);
+    ~TFormSim() override;
+
+    // Asked each time the window is shown: whether the main window stays on top.
+    void setStayOnTopSource(std::function<bool()> stayOnTop);
+    // Shows the window modally without blocking; finished() tells when it has closed.
+    void showModal();
+
+    void StartSimBtnClick();
+    void StopBtnClick();
+    void NextBtnClick();
+    void CloseBtnClick();
+    void In0Click();
+
+    const SimMachine &machine() const { return m_machine; }
+    bool running() const;
+
+    // Every way of closing (Close, Escape) ends a run first and leaves stay-on-top mode.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void showMachine();
+    void showRunning(bool running);
+    void showNextArmed(bool armed);
+
+    bool inputLow(int k) const override;
+    bool buttonPressed(int k) const override;
+    int analogValue(int k) const override;
+
+    SimListing &m_listing;
+    SimMachine m_machine;
+    std::unique_ptr<Scheduler> m_ownScheduler;
+    SimRun *m_run;
+    std::function<bool()> m_stayOnTop;
+
+    Lamp *m_pwmOut;
+    QLabel *m_pwmLabel;
+    std::array<Lamp *, kOutputCount> m_outputs{};
+    std::array<QLabel *, 4> m_vars{};
+    std::array<QCheckBox *, kInputCount> m_inputs{};
+    std::array<QCheckBox *, 2> m_buttons{};
+    std::array<QSpinBox *, 2> m_analog{};
+    QLabel *m_inValue;
+    QPushButton *m_start;
+    QPushButton *m_stop;
+    QCheckBox *m_lineByLine;
+    QPushButton *m_next;
+    QPushButton *m_close;
+    QStatusBar *m_statusBar;
+    QLabel *m_status;
+};
+
+} // namespace qeb

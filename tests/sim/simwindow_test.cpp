@@ -1,0 +1,349 @@
+// The simulator window driven like a user does, on a virtual clock, with a listing that
+// records what the run highlights.
+
+#include "model/common.h"
+#include "sim/simrun.h"
+#include "sim/simwindow.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qeb {
+namespace {
+
+// The main window's listing: its lines, and every line the run highlighted.
+class FakeListing final : public SimListing
+{
+public:
+    int count() const override { return static_cast<int>(lines.size()); }
+    std::string line(int index) const override { return lines[static_cast<std::size_t>(index)]; }
+    void highlight(int index) override { highlighted.push_back(index); }
+
+    void setProgram(const std::vector<std::string> &mnemonics)
+    {
+        lines.clear();
+        for (const auto &text : mnemonics)
+            lines.push_back(addressText(count()) + "  00  " + text);
+        highlighted.clear();
+    }
+
+    Lines lines;
+    std::vector<int> highlighted;
+};
+
+class SimWindowTest : public ::testing::Test
+{
+protected:
+    SimWindowTest() { window.showModal(); }
+
+    template <typename T = QWidget> T *child(const char *name)
+    {
+        T *widget = window.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QString text(const char *label) { return child<QLabel>(label)->text(); }
+    QString status() { return child<QStatusBar>("StatusBar1")->findChild<QLabel *>()->text(); }
+    void click(const char *button)
+    {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+    }
+    void check(const char *box, bool on) { child<QCheckBox>(box)->setChecked(on); }
+    QString lamps()
+    {
+        QString bits;
+        for (const char *name : {"Out3", "Out2", "Out1", "Out0"}) {
+            const QColor colour = child<Lamp>(name)->colour();
+            bits += colour == QColor::fromRgb(kLampOnColour)    ? '1'
+                    : colour == QColor::fromRgb(kLampOffColour) ? '0'
+                                                                : '?';
+        }
+        return bits;
+    }
+    void run(const std::vector<std::string> &program)
+    {
+        listing.setProgram(program);
+        click("StartSimBtn");
+        clock.runUntil();
+    }
+    bool nextOffered()
+    {
+        auto *next = child<QPushButton>("NextBtn");
+        EXPECT_EQ(next->isEnabled(), next->font().bold());
+        return next->isEnabled();
+    }
+
+    test::ScriptedDialogs dialogs;
+    FakeListing listing;
+    VirtualScheduler clock;
+    TFormSim window{nullptr, listing, &clock};
+};
+
+TEST_F(SimWindowTest, IdleWindow)
+{
+    EXPECT_EQ(window.windowTitle(), "Simulate - experimental, no error trapping!");
+    EXPECT_EQ(window.size(), QSize(417, 173));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(child<QPushButton>("StartSimBtn")->text(), " Start");
+    EXPECT_EQ(child<QPushButton>("StopBtn")->text(), " Stop");
+    EXPECT_EQ(child<QPushButton>("CloseBtn")->text(), "  Close");
+    EXPECT_EQ(child<QCheckBox>("CBLine")->text(), "Line by line");
+    EXPECT_TRUE(child("StartSimBtn")->isEnabled());
+    EXPECT_FALSE(child("StopBtn")->isEnabled());
+    EXPECT_FALSE(nextOffered());
+    EXPECT_EQ(status(), "");
+    EXPECT_EQ(text("LInValue"), "15");
+    EXPECT_EQ(text("LPWM"), "0");
+    for (const char *name : {"LVarA", "LVarB", "LVarC", "LVarD"})
+        EXPECT_EQ(text(name), "0");
+    EXPECT_EQ(lamps(), "0000");
+    EXPECT_EQ(child<Lamp>("PWMOut")->colour(), QColor(192, 192, 192));
+    // The lamps stand in a row: Out3 on the left.
+    EXPECT_LT(child("Out3")->x(), child("Out2")->x());
+    EXPECT_LT(child("Out1")->x(), child("Out0")->x());
+}
+
+TEST_F(SimWindowTest, RunToTheEndHighlightsEveryExecutedLine)
+{
+    listing.setProgram({"Port 3", "Wait 500 ms", "A= 9", "...=A PWM=A", "Skip if A>B", "Port 15",
+                        "Port 12", "Jump END", "Port 1"});
+    click("StartSimBtn");
+    EXPECT_EQ(status(), "Simulation is running...");
+    EXPECT_FALSE(child("StartSimBtn")->isEnabled());
+    EXPECT_TRUE(child("StopBtn")->isEnabled());
+    EXPECT_EQ(listing.highlighted, std::vector<int>{0});
+    EXPECT_EQ(lamps(), "0011");
+
+    clock.runUntil();
+    EXPECT_EQ(listing.highlighted, (std::vector<int>{0, 1, 2, 3, 4, 6, 7}));
+    EXPECT_EQ(clock.now(), 7 * 50 + 500);
+    EXPECT_EQ(status(), "End of programm");
+    EXPECT_TRUE(child("StartSimBtn")->isEnabled());
+    EXPECT_FALSE(child("StopBtn")->isEnabled());
+    EXPECT_EQ(lamps(), "1100");
+    EXPECT_EQ(text("LVarA"), "9");
+    EXPECT_EQ(text("LPWM"), "9");
+    EXPECT_EQ(child<Lamp>("PWMOut")->colour(), QColor(0, 191, 0));
+}
+
+TEST_F(SimWindowTest, LineByLineWithNextReportsTheEndWithoutAnotherNext)
+{
+    listing.setProgram({"Port 1", "Port 2", "Port 3"});
+    check("CBLine", true);
+    click("StartSimBtn");
+    EXPECT_EQ(listing.highlighted, std::vector<int>{0});
+    EXPECT_TRUE(nextOffered());
+    clock.advanceBy(5000);
+    EXPECT_EQ(listing.highlighted.size(), 1u);
+
+    click("NextBtn");
+    EXPECT_EQ(listing.highlighted, (std::vector<int>{0, 1}));
+    EXPECT_EQ(lamps(), "0010");
+    clock.advanceBy(5000);
+    click("NextBtn");
+    EXPECT_EQ(listing.highlighted, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(status(), "Simulation is running...");
+    clock.runUntil();
+    EXPECT_EQ(status(), "End of programm");
+    // Next stays offered after the end; clicking it then only takes the offer back.
+    EXPECT_TRUE(nextOffered());
+    click("NextBtn");
+    EXPECT_FALSE(nextOffered());
+    EXPECT_EQ(listing.highlighted.size(), 3u);
+}
+
+TEST_F(SimWindowTest, StopDuringAWaitEndsTheRunAtOnce)
+{
+    listing.setProgram({"Wait 60 s", "Port 1"});
+    check("CBLine", true);
+    click("StartSimBtn");
+    clock.advanceBy(1000);
+    click("StopBtn");
+    EXPECT_EQ(status(), "Simulation aborted");
+    EXPECT_FALSE(child("StopBtn")->isEnabled());
+    EXPECT_TRUE(child("StartSimBtn")->isEnabled());
+    EXPECT_FALSE(nextOffered());
+    clock.runUntil();
+    EXPECT_EQ(listing.highlighted, std::vector<int>{0});
+    EXPECT_EQ(lamps(), "0000");
+}
+
+TEST_F(SimWindowTest, CloseDuringARunEndsItAndClosesTheWindow)
+{
+    QSignalSpy finished(&window, &QDialog::finished);
+    listing.setProgram({"Wait 60 s", "Port 1"});
+    click("StartSimBtn");
+    clock.advanceBy(1000);
+    click("CloseBtn");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.running());
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(status(), "Simulation aborted");
+    EXPECT_FALSE(clock.pending());
+
+    // Closing when idle closes at once, too.
+    window.showModal();
+    EXPECT_EQ(status(), "");
+    click("CloseBtn");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(finished.count(), 2);
+}
+
+TEST_F(SimWindowTest, EndsWithoutAProgram)
+{
+    struct Case
+    {
+        std::vector<std::string> program;
+        const char *status;
+        std::vector<int> highlighted;
+        QStringList errors;
+    };
+    const Case cases[] = {
+        {{}, "ERROR. Jump not possible!", {}, {}},
+        {{"Port 1", "Jump -2"}, "ERROR. Jump not possible!", {0, 1}, {}},
+        {{"A= 5", "A=... A=A/B", "Port 1"},
+         "ERROR. Division by zero",
+         {0, 1},
+         {"Division by zero."}},
+        {{"A= 16", "...=A PWM=A"},
+         "ERROR. PWM level 16 is out of range",
+         {0, 1},
+         {"PWM level 16 is out of range."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        dialogs.clear();
+        run(c.program);
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(listing.highlighted, c.highlighted);
+        EXPECT_EQ(dialogs.texts(), c.errors);
+        for (const auto &message : dialogs.messages) {
+            EXPECT_EQ(message.caption, kAppTitle);
+            EXPECT_EQ(message.kind, MsgKind::Error);
+        }
+        EXPECT_TRUE(child("StartSimBtn")->isEnabled());
+        EXPECT_FALSE(child("StopBtn")->isEnabled());
+        EXPECT_FALSE(window.running());
+    }
+}
+
+TEST_F(SimWindowTest, InputValueFollowsTheBoxesAndTheirButtons)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> program; // run first, to link A or not
+        const char *box;
+        const char *checked;
+        const char *unchecked;
+    };
+    const Case cases[] = {
+        {"A unlinked", {}, "In2", "11", "15"},
+        {"A linked to input 0, input 1", {"A=... A.0=Inp.0"}, "In1", "-2", "0"},
+        {"A linked to input 0, input 0", {"A=... A.0=Inp.0"}, "In0", "-1", "0"},
+        {"A linked to input 2", {"A=... A.0=Inp.2"}, "In3", "0", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.program);
+        auto *box = child<QCheckBox>(c.box);
+        auto *hold = child<QPushButton>((std::string(c.box) + "Btn").c_str());
+        QTest::mousePress(hold, Qt::LeftButton);
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_EQ(text("LInValue"), c.checked);
+        QTest::mouseRelease(hold, Qt::LeftButton);
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(text("LInValue"), c.unchecked);
+        // A click on the box itself toggles it and keeps it.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_EQ(text("LInValue"), c.checked);
+        box->setChecked(false);
+    }
+}
+
+TEST_F(SimWindowTest, InputsChangedDuringAWaitAreReadByTheNextLine)
+{
+    listing.setProgram(
+        {"Wait 10 s", "A=... A=Din", "Skip if S2=0", "...=A B=A", "A=... A=AD2", "Jump END"});
+    child<QSpinBox>("AD2")->setValue(7);
+    click("StartSimBtn");
+    clock.advanceBy(5000);
+    check("In1", true);
+    QTest::mousePress(child<QPushButton>("S2Btn"), Qt::LeftButton);
+    EXPECT_TRUE(child<QCheckBox>("S2")->isChecked());
+    clock.runUntil();
+    EXPECT_EQ(text("LInValue"), "13");
+    EXPECT_EQ(text("LVarB"), "0");
+    EXPECT_EQ(text("LVarA"), "7");
+    EXPECT_EQ(status(), "End of programm");
+}
+
+TEST_F(SimWindowTest, LampsAndPwmKeepTheirStatesAcrossRunsAndShowings)
+{
+    run({"Port 5", "A= 12", "...=A PWM=A", "A= 3", "...=A C=A"});
+    EXPECT_EQ(lamps(), "0101");
+    // A second run resets the variables, not the lamps.
+    run({"A= 1"});
+    EXPECT_EQ(lamps(), "0101");
+    EXPECT_EQ(text("LPWM"), "12");
+    EXPECT_EQ(text("LVarC"), "0");
+    EXPECT_EQ(text("LVarA"), "1");
+
+    // Showing again switches the output lamps off and clears the status; the PWM lamp, the
+    // variables, the boxes and line-by-line mode keep their states.
+    check("In3", true);
+    check("CBLine", true);
+    click("CloseBtn");
+    window.showModal();
+    EXPECT_EQ(lamps(), "0000");
+    EXPECT_EQ(status(), "");
+    EXPECT_EQ(text("LPWM"), "12");
+    EXPECT_EQ(child<Lamp>("PWMOut")->colour(), QColor(0, 223, 0));
+    EXPECT_EQ(text("LVarA"), "1");
+    EXPECT_EQ(text("LInValue"), "7");
+    EXPECT_TRUE(child<QCheckBox>("In3")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>("CBLine")->isChecked());
+}
+
+TEST_F(SimWindowTest, LoopCountersResetOnShowingOnly)
+{
+    // Stopped inside a C * loop, a new run continues with the counter; a new showing resets it.
+    listing.setProgram({"A= 5", "...=A C=A", "C * 2", "Jump END"});
+    click("StartSimBtn");
+    clock.advanceBy(100);
+    click("StopBtn");
+    EXPECT_EQ(window.machine().cLoopCounter(), 4);
+    click("StartSimBtn");
+    clock.advanceBy(100);
+    EXPECT_EQ(window.machine().cLoopCounter(), 3);
+    click("CloseBtn");
+    window.showModal();
+    EXPECT_EQ(window.machine().cLoopCounter(), -1);
+}
+
+TEST_F(SimWindowTest, StaysOnTopWithTheMainWindowUntilClosed)
+{
+    click("CloseBtn");
+    bool mainOnTop = true;
+    window.setStayOnTopSource([&mainOnTop] { return mainOnTop; });
+    window.showModal();
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isModal());
+    click("CloseBtn");
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    mainOnTop = false;
+    window.showModal();
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+} // namespace
+} // namespace qeb
