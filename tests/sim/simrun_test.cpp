@@ -67,6 +67,47 @@ TEST_F(SimRunTest, RunsToTheEndWithWaitsAndThePauseAfterEveryLine)
     EXPECT_EQ(machine.output(0), false);
 }
 
+// Runs every callback a fixed time after its deadline, like a busy event loop.
+class LateScheduler final : public Scheduler
+{
+public:
+    explicit LateScheduler(Millis lateness) : m_lateness(lateness) {}
+    Millis now() const override { return m_clock.now(); }
+    void callAt(Millis deadline, std::function<void()> callback) override
+    {
+        deadlines.push_back(deadline);
+        m_clock.callAt(deadline + m_lateness, std::move(callback));
+    }
+    void cancel() override { m_clock.cancel(); }
+    bool pending() const override { return m_clock.pending(); }
+    void runUntil() { m_clock.runUntil(); }
+
+    std::vector<Millis> deadlines;
+
+private:
+    Millis m_lateness;
+    VirtualScheduler m_clock;
+};
+
+TEST(SimRunTiming, LatenessDoesNotAddUp)
+{
+    SimMachine machine;
+    const InputState inputs;
+    const Lines lines = program({"Port 1", "Port 2", "Port 3", "Port 4"});
+    const LinesView view(lines);
+    for (const auto &[lateness, deadlines] :
+         {std::pair<Millis, std::vector<Millis>>{30, {50, 100, 150, 200}},
+          // Later than a whole pause: the schedule starts again from the late line, so the
+          // lines never bunch up to catch up.
+          {70, {50, 120, 190, 260}}}) {
+        LateScheduler clock(lateness);
+        SimRun run(machine, inputs, clock);
+        run.start(view);
+        clock.runUntil();
+        EXPECT_EQ(clock.deadlines, deadlines) << lateness;
+    }
+}
+
 TEST_F(SimRunTest, HowRunsEnd)
 {
     struct Case

@@ -189,12 +189,18 @@ TEST_F(SimWindowTest, CloseDuringARunEndsItAndClosesTheWindow)
     EXPECT_EQ(status(), "Simulation aborted");
     EXPECT_FALSE(clock.pending());
 
-    // Closing when idle closes at once, too.
+    // Closing when idle closes at once, too. Unlike Stop, Close leaves Next as it was.
+    check("CBLine", true);
+    window.showModal();
+    click("StartSimBtn");
+    click("CloseBtn");
+    EXPECT_EQ(finished.count(), 2);
     window.showModal();
     EXPECT_EQ(status(), "");
+    EXPECT_TRUE(nextOffered());
     click("CloseBtn");
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(finished.count(), 2);
+    EXPECT_EQ(finished.count(), 3);
 }
 
 TEST_F(SimWindowTest, EndsWithoutAProgram)
