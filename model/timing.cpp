@@ -1,8 +1,18 @@
 #include "model/timing.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace qeb {
+namespace {
+
+// QTimer takes an int; a deadline weeks away (a Wait line from a file) re-arms on firing.
+int timerInterval(Millis left)
+{
+    return static_cast<int>(std::clamp<Millis>(left, 0, INT_MAX));
+}
+
+} // namespace
 
 QtScheduler::QtScheduler(QObject *parent) : QObject(parent)
 {
@@ -18,7 +28,7 @@ void QtScheduler::callAt(Millis deadline, std::function<void()> callback)
 {
     m_deadline = deadline;
     m_callback = std::move(callback);
-    m_timer.start(static_cast<int>(std::max<Millis>(0, deadline - now())));
+    m_timer.start(timerInterval(deadline - now()));
 }
 
 void QtScheduler::cancel()
@@ -33,7 +43,7 @@ void QtScheduler::fire()
 {
     const Millis left = m_deadline - now();
     if (left > 0) {
-        m_timer.start(static_cast<int>(left));
+        m_timer.start(timerInterval(left));
         return;
     }
     auto callback = std::move(m_callback);
