@@ -1,41 +1,21 @@
 // The qeb tool as a user runs it: a process with arguments, files, output and exit status.
 
-#include <QProcess>
+#include "tests/app/cli_support.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-struct Result
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using qeb::test::slurp;
+using Result = qeb::test::CliResult;
 
-Result qeb(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(QEB_CLI), args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-}
+Result qeb(const QStringList &args) { return qeb::test::runQeb(args); }
 
-QString fixture(const char *name) { return QStringLiteral(QEB_FIXTURES "/") + name; }
-
-std::string slurp(const QString &path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+QString fixture(const char *name) { return qeb::test::testFile("fixtures", name); }
 
 TEST(QebCheck, GoodFileHasNoProblems)
 {

@@ -1,12 +1,11 @@
 // `qeb program` as a user runs it: fixture programs, options, output and exit status.
 
+#include "tests/app/cli_support.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 #include <pty.h>
 #include <signal.h>
@@ -14,34 +13,15 @@
 
 namespace {
 
-struct Result
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using qeb::test::slurp;
+using Result = qeb::test::CliResult;
 
-QString program(const char *name)
-{
-    return QStringLiteral(QEB_FIXTURES "/../program_fixtures/") + name;
-}
+QString program(const char *name) { return qeb::test::testFile("program_fixtures", name); }
 
 Result qebProgram(QStringList args)
 {
     args.prepend(QStringLiteral("program"));
-    QProcess process;
-    process.start(QStringLiteral(QEB_CLI), args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-}
-
-std::string slurp(const QString &path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    return qeb::test::runQeb(args, 30000);
 }
 
 TEST(QebProgram, DryRunPrintsTheLineChangesOnAVirtualClock)

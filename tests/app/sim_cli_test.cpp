@@ -1,43 +1,23 @@
 // `qeb sim` as a user runs it: fixture programs, options, output and exit status.
 
+#include "tests/app/cli_support.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
-struct Result
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using qeb::test::slurp;
+using Result = qeb::test::CliResult;
 
-QString program(const char *name)
-{
-    return QStringLiteral(QEB_FIXTURES "/../sim/") + name;
-}
+QString program(const char *name) { return qeb::test::testFile("sim", name); }
 
 Result qebSim(QStringList args)
 {
     args.prepend(QStringLiteral("sim"));
-    QProcess process;
-    process.start(QStringLiteral(QEB_CLI), args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-}
-
-std::string slurp(const QString &path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    return qeb::test::runQeb(args);
 }
 
 TEST(QebSim, PrintsEveryExecutedLineOfALoopProgram)
