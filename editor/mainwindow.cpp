@@ -4,6 +4,8 @@
 
 #include "editor/listingview.h"
 #include "editor/messages.h"
+#include "editor/portselector.h"
+#include "link/programmingrun.h"
 #include "model/common.h"
 #include "model/instructionset.h"
 #include "model/programfile.h"
@@ -167,6 +169,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     DoRowInfo();
     applyWindowWidth(false);
     resize(width(), innerHeight(kInitialOuterHeight));
+    setupPort();
 }
 
 TForm1::~TForm1() = default;
@@ -192,7 +195,7 @@ void TForm1::createControls()
 
     Label5 = label(c, "Label5", "Communication Device");
     Label5->setGeometry(124, 2, 150, 13);
-    CBCOMPort = named(new QComboBox(c), "CBCOMPort");
+    CBCOMPort = named(new PortSelector(c), "CBCOMPort");
     for (int port = 1; port <= 9; ++port)
         CBCOMPort->addItem(QStringLiteral("COM%1").arg(port));
     CBCOMPort->setCurrentIndex(1);
@@ -204,9 +207,8 @@ void TForm1::createControls()
     Label4 = label(c, "Label4", "Transfer Speed");
     Label4->setGeometry(kLeft, 46, 86, 13);
     CBTransSpeed = named(new QComboBox(c), "CBTransSpeed");
-    CBTransSpeed->addItems({QStringLiteral("modern PC"),
-                            QStringLiteral("mid Pentium (or virtual PC)"),
-                            QStringLiteral("early Pentium"), QStringLiteral("486'er")});
+    for (const char *speed : kTransferSpeedItems)
+        CBTransSpeed->addItem(QString::fromLatin1(speed));
     CBTransSpeed->setCurrentIndex(0);
     CBTransSpeed->setGeometry(96, 42, 192, 22);
 

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -22,6 +24,10 @@ class QToolButton;
 namespace qeb {
 
 class ListingView;
+class PortLines;
+class Scheduler;
+struct ProgressView;
+struct SerialDevice;
 
 // Window sizes. Outer sizes count a 4-pixel frame on each side and a 22-pixel caption,
 // which Qt leaves to the window manager, so the window itself is set to the inner size.
@@ -112,6 +118,23 @@ public:
     bool FormCloseQuery();
 
     // port and programming run
+    bool isPortOpen() const;
+    // Closes the port if it is open; a programming run going on ends early.
+    void closePort();
+    void StartBtnClick();
+    void CBCOMPortChange();
+    // Reset, S1 and S2 by hand; the button is told apart by its objectName. True when its
+    // line is now held.
+    bool ResetBtnMouseDown(const QObject *button);
+    void ResetBtnMouseUp();
+    void ProgBtnClick();
+    void CompletedBtnClick();
+    // From the start of a run until its panel is dismissed.
+    bool isProgrammingRunActive() const;
+    // Tests drive a recording port on a virtual clock and list made-up devices; the caller
+    // keeps port and scheduler alive as long as the window.
+    void setPortForTesting(PortLines *port, Scheduler *scheduler);
+    void setSerialDevicesForTesting(std::function<std::vector<SerialDevice>()> devices);
 
     // command table and help
 
@@ -157,7 +180,8 @@ public:
 
     // Port and programming run.
     QLabel *Label5 = nullptr;
-    QComboBox *CBCOMPort = nullptr;
+    QComboBox *CBCOMPort = nullptr; // a PortSelector
+    QLabel *LPortDevice = nullptr;
     QPushButton *StartBtn = nullptr;
     QLabel *Label4 = nullptr;
     QComboBox *CBTransSpeed = nullptr;
@@ -233,6 +257,23 @@ private:
     bool m_wide = false;
     std::function<void()> m_doSelect;
     QWidget *m_client = nullptr;
+
+    // port and programming run
+    // Port, run clock, run and device list; defined beside the handlers so this header needs
+    // none of their headers.
+    class PortControl;
+    struct PortControlDeleter
+    {
+        void operator()(PortControl *control) const;
+    };
+    void setupPort();
+    void refreshPortDevices();
+    void showPortDevice();
+    void portClosed(const QString &reason);
+    void showPortNotStarted();
+    void showRunProgress(const ProgressView &view);
+    void setRunControlsEnabled(bool enabled);
+    std::unique_ptr<PortControl, PortControlDeleter> m_portControl;
 };
 
 } // namespace qeb

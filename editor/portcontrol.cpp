@@ -1,0 +1,351 @@
+// The main window's port controls and programming run: choosing and opening the port, the
+// buttons that press Reset, S1 and S2 by hand, and the run with its progress panel.
+
+#include "editor/listingview.h"
+#include "editor/mainwindow.h"
+#include "editor/messages.h"
+#include "editor/portselector.h"
+#include "link/portdevices.h"
+#include "link/programmingrun.h"
+#include "link/serialportlines.h"
+#include "model/common.h"
+#include "model/timing.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <initializer_list>
+#include <utility>
+
+namespace qeb {
+
+namespace {
+
+constexpr const char *kStartCaption = "Start";
+constexpr const char *kStopCaption = "Stop";
+
+const QColor kOpenPortColour(0, 0, 255);  // StartBtn while the port is open
+const QColor kHighlightColour(255, 0, 0); // the panel's active labels and running headline
+const QColor kCompletedColour(0, 0, 255); // the headline after a completed run
+const QColor kQuietLabelColour(128, 128, 128);
+const QColor kRunListingColour(192, 192, 192); // the listing while it is being transferred
+
+// The device label sits left of the selector, under the file buttons.
+constexpr QRect kDeviceLabelGeometry(8, 30, 112, 12);
+constexpr int kDeviceLabelFontPixels = 10;
+
+struct ManualButton
+{
+    const char *objectName;
+    ButtonLine line;
+};
+constexpr ManualButton kManualButtons[] = {
+    {"ResetBtn", ButtonLine::Reset},
+    {"S1Btn", ButtonLine::S1},
+    {"S2Btn", ButtonLine::S2},
+};
+
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+// Owns the port, the run's clock and the run, watches the port and the three manual buttons,
+// and passes what the run shows to the window.
+class TForm1::PortControl final : public QObject, public ProgrammingRunObserver
+{
+public:
+    explicit PortControl(TForm1 &form) : m_form(form) { use(&serialPort, &clock); }
+
+    ~PortControl() override
+    {
+        // The window is half gone: nothing may reach it any more.
+        QObject::disconnect(m_closedWatch);
+        run.reset();
+    }
+
+    void use(PortLines *newPort, Scheduler *newScheduler)
+    {
+        QObject::disconnect(m_closedWatch);
+        run.reset();
+        port = newPort;
+        // Connected before any run connects at its start, so the window has settled the port
+        // state when a run learns of the close.
+        m_closedWatch =
+            QObject::connect(port, &PortLines::closed, this,
+                             [this](const QString &reason) { m_form.portClosed(reason); });
+        run = std::make_unique<ProgrammingRun>(*port, *newScheduler);
+        run->setObserver(this);
+    }
+
+    PortEntry entry(int index) const { return portEntry(index, devices, platformPortNaming()); }
+
+    void progressChanged(const ProgressView &view) override { m_form.showRunProgress(view); }
+    void runFailed(const QString &message) override { ShowErrorBox(message); }
+
+    // Any mouse button on ResetBtn, S1Btn or S2Btn. A press that holds no line is kept from
+    // the button, so it never looks held while nothing is.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return !m_form.ResetBtnMouseDown(watched);
+        case QEvent::MouseButtonRelease:
+            m_form.ResetBtnMouseUp();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    SerialPortLines serialPort;
+    QtScheduler clock;
+    PortLines *port = nullptr;
+    std::unique_ptr<ProgrammingRun> run;
+    std::function<std::vector<SerialDevice>()> deviceSource = availableSerialDevices;
+    std::vector<SerialDevice> devices;
+    QPalette startPalette;   // StartBtn with the port closed
+    QPalette listingPalette; // ListBox1 outside a run
+
+private:
+    TForm1 &m_form;
+    QMetaObject::Connection m_closedWatch;
+};
+
+void TForm1::PortControlDeleter::operator()(PortControl *control) const
+{
+    delete control;
+}
+
+void TForm1::setupPort()
+{
+    m_portControl.reset(new PortControl(*this));
+    PortControl &pc = *m_portControl;
+    pc.startPalette = StartBtn->palette();
+    pc.listingPalette = ListBox1->palette();
+
+    LPortDevice = new QLabel(m_client);
+    LPortDevice->setObjectName(QStringLiteral("LPortDevice"));
+    QFont font = LPortDevice->font();
+    font.setPixelSize(kDeviceLabelFontPixels);
+    LPortDevice->setFont(font);
+    setColour(LPortDevice, QPalette::WindowText, kQuietLabelColour);
+    LPortDevice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LPortDevice->setGeometry(kDeviceLabelGeometry);
+
+    // The window creates the selector as a PortSelector.
+    static_cast<PortSelector *>(CBCOMPort)->setBeforePopup([this] { refreshPortDevices(); });
+    connect(CBCOMPort, &QComboBox::currentIndexChanged, this, &TForm1::showPortDevice);
+    connect(CBCOMPort, &QComboBox::activated, this, &TForm1::CBCOMPortChange);
+    connect(StartBtn, &QAbstractButton::clicked, this, &TForm1::StartBtnClick);
+    connect(ProgBtn, &QAbstractButton::clicked, this, &TForm1::ProgBtnClick);
+    connect(CompletedBtn, &QAbstractButton::clicked, this, &TForm1::CompletedBtnClick);
+    for (QPushButton *button : {ResetBtn, S1Btn, S2Btn})
+        button->installEventFilter(&pc);
+
+    refreshPortDevices();
+}
+
+void TForm1::setPortForTesting(PortLines *port, Scheduler *scheduler)
+{
+    m_portControl->use(port, scheduler);
+}
+
+void TForm1::setSerialDevicesForTesting(std::function<std::vector<SerialDevice>()> devices)
+{
+    m_portControl->deviceSource = std::move(devices);
+    refreshPortDevices();
+}
+
+void TForm1::refreshPortDevices()
+{
+    PortControl &pc = *m_portControl;
+    pc.devices = pc.deviceSource();
+    for (int i = 0; i < CBCOMPort->count(); ++i)
+        CBCOMPort->setItemData(i, portEntryToolTip(i, pc.entry(i)), Qt::ToolTipRole);
+    showPortDevice();
+}
+
+void TForm1::showPortDevice()
+{
+    const QString text = portEntryLabel(m_portControl->entry(CBCOMPort->currentIndex()));
+    LPortDevice->setToolTip(text);
+    LPortDevice->setText(
+        LPortDevice->fontMetrics().elidedText(text, Qt::ElideRight, LPortDevice->width()));
+}
+
+bool TForm1::isPortOpen() const
+{
+    return m_portControl->port->isOpen();
+}
+
+void TForm1::closePort()
+{
+    m_portControl->port->close();
+}
+
+bool TForm1::isProgrammingRunActive() const
+{
+    return m_portControl->run->state() != RunState::Idle;
+}
+
+void TForm1::portClosed(const QString &reason)
+{
+    StartBtn->setText(QString::fromLatin1(kStartCaption));
+    StartBtn->setPalette(m_portControl->startPalette);
+    // After a run the selector waits for the panel to be dismissed.
+    CBCOMPort->setEnabled(!isProgrammingRunActive());
+    // During a run the run reports the failure itself.
+    if (!reason.isEmpty() && !m_portControl->run->isRunning())
+        ShowErrorBox(reason);
+}
+
+void TForm1::StartBtnClick()
+{
+    PortLines &port = *m_portControl->port;
+    if (port.isOpen()) {
+        port.close();
+        return;
+    }
+    // Devices may have come or gone since the list was last opened.
+    refreshPortDevices();
+    const int index = CBCOMPort->currentIndex();
+    if (!port.openReleased(m_portControl->entry(index).device, portEntryName(index))) {
+        ShowErrorBox(port.errorText());
+        return;
+    }
+    CBCOMPort->setEnabled(false);
+    StartBtn->setText(QString::fromLatin1(kStopCaption));
+    setColour(StartBtn, QPalette::ButtonText, kOpenPortColour);
+}
+
+void TForm1::CBCOMPortChange()
+{
+    closePort();
+    StartBtn->setText(QString::fromLatin1(kStartCaption));
+}
+
+void TForm1::showPortNotStarted()
+{
+    ShowSoundMessage(QString::fromLatin1(kPortNotStartedMessage), QString::fromLatin1(kAppTitle),
+                     MsgKind::Information, MbOK);
+}
+
+bool TForm1::ResetBtnMouseDown(const QObject *button)
+{
+    if (!isPortOpen()) {
+        showPortNotStarted();
+        return false;
+    }
+    for (const ManualButton &manual : kManualButtons) {
+        if (button->objectName() != QLatin1String(manual.objectName))
+            continue;
+        PortLines &port = *m_portControl->port;
+        if (port.press(manual.line))
+            return true;
+        ShowErrorBox(port.errorText());
+        return false;
+    }
+    return false;
+}
+
+void TForm1::ResetBtnMouseUp()
+{
+    PortLines &port = *m_portControl->port;
+    if (port.isOpen())
+        port.releaseAll();
+}
+
+void TForm1::ProgBtnClick()
+{
+    if (!isPortOpen()) {
+        showPortNotStarted();
+        return;
+    }
+    offerPendingEdit();
+    const StartResult result = m_portControl->run->start(m_lines, CBTransSpeed->currentIndex());
+    switch (result.status) {
+    case StartResult::Status::Started:
+        break;
+    case StartResult::Status::PortNotStarted:
+        showPortNotStarted();
+        return;
+    case StartResult::Status::InvalidListing:
+        ShowErrorBox(result.message);
+        return;
+    case StartResult::Status::Busy:
+        return;
+    }
+
+    // The run has its own copy; the listing is kept still so it goes on showing exactly what
+    // the controller receives.
+    QPalette silver = m_portControl->listingPalette;
+    silver.setColor(QPalette::Text, kRunListingColour);
+    ListBox1->setPalette(silver);
+    ListBox1->setSelectionMode(QAbstractItemView::NoSelection);
+    selectLine(-1);
+    m_currentLine = -1;
+    DoRowInfo();
+    CommandBox->setCurrentIndex(-1);
+    ValueBox->setCurrentIndex(-1);
+    setRunControlsEnabled(false);
+}
+
+void TForm1::showRunProgress(const ProgressView &view)
+{
+    Panel1->setVisible(view.visible);
+    Label3->setText(view.headline);
+    setColour(Label3, QPalette::WindowText,
+              view.state == RunState::Completed ? kCompletedColour : kHighlightColour);
+    ProgressBar->setMaximum(view.maximum);
+    ProgressBar->setValue(view.position);
+    const std::pair<QLabel *, Highlight> highlighted[] = {
+        {LWait, Highlight::Wait},   {Label1, Highlight::Command}, {LC, Highlight::Command},
+        {Label2, Highlight::Value}, {LV, Highlight::Value},
+    };
+    for (const auto &[label, when] : highlighted)
+        setColour(label, QPalette::WindowText,
+                  view.highlight == when ? kHighlightColour : kQuietLabelColour);
+    LC->setText(view.commandDigit);
+    LV->setText(view.valueDigit);
+    CompletedBtn->setText(view.buttonCaption);
+}
+
+void TForm1::setRunControlsEnabled(bool enabled)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             ProgBtn, ExitBtn, TextBtn, StringGrid1, CBTransSpeed, CommandBox, ValueBox, CB1, CB2,
+             CB3, CB4, AddBtn, RemoveBtn, UpBtn, DownBtn})
+        control->setEnabled(enabled);
+    for (QAction *item : {Add1, Remove1, Up1, Down1})
+        item->setEnabled(enabled);
+    CBCOMPort->setEnabled(enabled && !isPortOpen());
+    // Replace stays off after the run too: a pending edit was applied or dropped at its start.
+    setPendingEdit(false);
+    setDocumentCommandsEnabled(enabled);
+}
+
+void TForm1::CompletedBtnClick()
+{
+    if (!isProgrammingRunActive())
+        return;
+    m_portControl->run->dismiss();
+    ListBox1->setPalette(m_portControl->listingPalette);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    setRunControlsEnabled(true);
+    ListBox1Click();
+}
+
+} // namespace qeb

@@ -1,0 +1,579 @@
+// The port controls and the programming run in the main window, on a recording port and a
+// virtual clock: opening and closing, the buttons pressed by hand, the run with its panel,
+// Cancel, early ends and failures, and the controls the run switches off.
+
+#include "tests/editor/form_fixture.h"
+
+#include "link/portdevices.h"
+#include "link/programmingrun.h"
+#include "link/recordingportlines.h"
+#include "model/common.h"
+#include "model/timing.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace qeb::test {
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kGrey(128, 128, 128);
+const QColor kSilver(192, 192, 192);
+
+const std::vector<std::string> kExample = {"00  13  Port 3", "01  28  Wait 500 ms",
+                                           "02  1c  Port 12", "03  28  Wait 500 ms",
+                                           "04  34  Jump -4"};
+// S1 presses for the example: digit + 1 per nibble.
+constexpr int kExamplePresses = (2 + 4) + (3 + 9) + (2 + 13) + (3 + 9) + (4 + 5);
+const std::vector<std::string> kReleaseAll = {"Reset off", "S1 off", "S2 off"};
+
+// Times of the first code line "00  13  Port 3" at "modern PC", in milliseconds from the click:
+// programming mode is entered at 955, the wait before the command nibble lasts until 2305, S1
+// is held from 2305 to 2330 and from 2380 to 2405, S2 steps from 2455 to 2480, and the value
+// nibble starts at 2630.
+constexpr Millis kInWait = 1500;
+constexpr Millis kInCommandPress = 2315;
+constexpr Millis kInSecondCommandPress = 2390;
+constexpr Millis kBetweenNibbles = 2550;
+constexpr Millis kAfterFirstValuePress = 2710;
+
+QColor textColour(const QWidget *widget, QPalette::ColorRole role = QPalette::WindowText)
+{
+    return widget->palette().color(role);
+}
+
+// The port and clock are made before the window and outlive it.
+struct PortRig
+{
+    VirtualScheduler clock;
+    RecordingPortLines port{clock};
+};
+
+class PortTest : public PortRig, public FormTest
+{
+public:
+    PortTest() { form.setPortForTesting(&port, &clock); }
+
+    void openPort()
+    {
+        click(form.StartBtn);
+        ASSERT_TRUE(port.isOpen());
+        dialogs.clear();
+        mark();
+    }
+
+    // Starts a run of lines on an open port, the clock at 0 when the button is clicked.
+    void startRun(const std::vector<std::string> &lines)
+    {
+        loadLines(lines);
+        openPort();
+        click(form.ProgBtn);
+        ASSERT_TRUE(form.Panel1->isVisible());
+    }
+
+    void mark() { m_mark = port.events().size(); }
+    // What the port saw since the last mark.
+    std::vector<std::string> eventsSinceMark() const
+    {
+        std::vector<std::string> texts;
+        for (std::size_t i = m_mark; i < port.events().size(); ++i)
+            texts.push_back(portEventText(port.events()[i]).toStdString());
+        return texts;
+    }
+    long count(const std::string &text) const
+    {
+        const auto texts = eventsSinceMark();
+        return std::count(texts.begin(), texts.end(), text);
+    }
+
+    void expectOnlyMessage(const QString &text, MsgKind kind)
+    {
+        ASSERT_EQ(dialogs.messages.size(), 1u) << dialogs.texts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.messages[0].text, text);
+        EXPECT_EQ(dialogs.messages[0].caption, QString::fromLatin1(kAppTitle));
+        EXPECT_EQ(dialogs.messages[0].kind, kind);
+        EXPECT_EQ(dialogs.messages[0].buttons, int(MbOK));
+    }
+    void expectPortNotStarted()
+    {
+        expectOnlyMessage(QString::fromLatin1(kPortNotStartedMessage), MsgKind::Information);
+    }
+
+    void expectStartButton(bool open)
+    {
+        EXPECT_EQ(form.StartBtn->text(), open ? "Stop" : "Start");
+        if (open)
+            EXPECT_EQ(textColour(form.StartBtn, QPalette::ButtonText), kBlue);
+        else
+            EXPECT_EQ(textColour(form.StartBtn, QPalette::ButtonText), m_normalButtonText);
+    }
+
+    // The controls a run switches off; the ones it never touches stay on throughout.
+    void expectRunControls(bool enabled)
+    {
+        TForm1 &f = form;
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 f.ProgBtn, f.ExitBtn, f.TextBtn, f.StringGrid1, f.CBCOMPort, f.CBTransSpeed,
+                 f.CommandBox, f.ValueBox, f.CB1, f.CB2, f.CB3, f.CB4, f.AddBtn, f.LoadBtn,
+                 f.NewBtn, f.SaveAsBtn})
+            EXPECT_EQ(w->isEnabled(), enabled) << w->objectName().toStdString();
+        for (QAction *a : {f.Open1, f.New1, f.Saveas1})
+            EXPECT_EQ(a->isEnabled(), enabled) << a->objectName().toStdString();
+        // Off during the run; afterwards the editor's refresh decides with no line selected.
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{f.ReplaceBtn, f.RemoveBtn, f.UpBtn, f.DownBtn})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        for (QAction *a : {f.Add1, f.Replace1, f.Remove1, f.Up1, f.Down1})
+            EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        if (!enabled) {
+            EXPECT_FALSE(f.SaveBtn->isEnabled());
+            EXPECT_FALSE(f.Save1->isEnabled());
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 f.StartBtn, f.ResetBtn, f.S1Btn, f.S2Btn, f.SimBtn, f.ComInfoBtn, f.CommandGridBtn,
+                 f.StayOnTopBtn, f.CBHint, f.RBUpdateLine, f.RBAddLine})
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    }
+
+    void expectPanelDismissed()
+    {
+        EXPECT_FALSE(form.Panel1->isVisible());
+        EXPECT_FALSE(form.isProgrammingRunActive());
+        EXPECT_EQ(form.ProgressBar->value(), 0);
+        EXPECT_NE(textColour(form.ListBox1, QPalette::Text), kSilver);
+        EXPECT_EQ(form.currentLine(), -1);
+    }
+
+    // Labels of the panel that are red now.
+    std::vector<std::string> redLabels() const
+    {
+        std::vector<std::string> red;
+        for (const QLabel *label : {form.LWait, form.Label1, form.LC, form.Label2, form.LV}) {
+            if (textColour(label) == kRed)
+                red.push_back(label->objectName().toStdString());
+            else
+                EXPECT_EQ(textColour(label), kGrey) << label->objectName().toStdString();
+        }
+        return red;
+    }
+
+private:
+    std::size_t m_mark = 0;
+    const QColor m_normalButtonText = textColour(form.StartBtn, QPalette::ButtonText);
+};
+
+TEST_F(PortTest, StartOpensWithAllLinesOffAndStopClosesWithoutTouchingThem)
+{
+    expectStartButton(false);
+    openPort();
+    expectStartButton(true);
+    EXPECT_FALSE(form.CBCOMPort->isEnabled());
+
+    // A button held by hand when the port is closed.
+    QTest::mousePress(form.S1Btn, Qt::LeftButton);
+    click(form.StartBtn);
+    EXPECT_EQ(eventsSinceMark(), (std::vector<std::string>{"S1 on", "close"}));
+    expectStartButton(false);
+    EXPECT_TRUE(form.CBCOMPort->isEnabled());
+    QTest::mouseRelease(form.S1Btn, Qt::LeftButton);
+
+    mark();
+    click(form.StartBtn);
+    EXPECT_EQ(eventsSinceMark(), kReleaseAll);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(PortTest, ChoosingAnotherPortClosesTheOpenOne)
+{
+    choose(form.CBCOMPort, 4);
+    expectStartButton(false);
+    EXPECT_FALSE(port.isOpen());
+
+    openPort();
+    form.CBCOMPortChange();
+    EXPECT_FALSE(port.isOpen());
+    expectStartButton(false);
+    EXPECT_TRUE(form.CBCOMPort->isEnabled());
+}
+
+TEST_F(PortTest, ADeviceThatFailsOutsideARunIsClosedAndReportedOnce)
+{
+    openPort();
+    const QString reason = QStringLiteral("COM2 (/dev/ttyUSB0) failed and was closed: the device "
+                                          "was removed or stopped responding");
+    port.breakDown(reason);
+    expectOnlyMessage(reason + QLatin1Char('.'), MsgKind::Error);
+    expectStartButton(false);
+    EXPECT_TRUE(form.CBCOMPort->isEnabled());
+}
+
+struct ManualCase
+{
+    const char *name;
+    const char *button;
+    Qt::MouseButton mouse;
+    const char *line;
+};
+
+class ManualPress : public PortTest, public ::testing::WithParamInterface<ManualCase>
+{
+};
+
+TEST_P(ManualPress, HoldsTheLineWhileTheMouseButtonIsDownAndNeedsAnOpenPort)
+{
+    const ManualCase &c = GetParam();
+    auto *button = form.findChild<QPushButton *>(QLatin1String(c.button));
+    ASSERT_NE(button, nullptr);
+
+    QTest::mousePress(button, c.mouse);
+    QTest::mouseRelease(button, c.mouse);
+    expectPortNotStarted();
+    EXPECT_TRUE(port.events().empty());
+
+    openPort();
+    QTest::mousePress(button, c.mouse);
+    EXPECT_EQ(eventsSinceMark(), (std::vector<std::string>{std::string(c.line) + " on"}));
+    mark();
+    QTest::mouseRelease(button, c.mouse);
+    EXPECT_EQ(eventsSinceMark(), kReleaseAll);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, ManualPress,
+                         ::testing::Values(ManualCase{"Reset", "ResetBtn", Qt::LeftButton, "Reset"},
+                                           ManualCase{"S1", "S1Btn", Qt::LeftButton, "S1"},
+                                           ManualCase{"S2WithTheRightMouseButton", "S2Btn",
+                                                      Qt::RightButton, "S2"}),
+                         CaseName());
+
+TEST_F(PortTest, APressTheDeviceRefusesIsReportedAndTheButtonStaysUp)
+{
+    openPort();
+    port.failLine(ButtonLine::S1, QStringLiteral("Cannot press S1 (DTR) on COM2: not supported"));
+    QTest::mousePress(form.S1Btn, Qt::LeftButton);
+    expectOnlyMessage(QStringLiteral("Cannot press S1 (DTR) on COM2: not supported."),
+                      MsgKind::Error);
+    EXPECT_FALSE(form.S1Btn->isDown());
+    QTest::mouseRelease(form.S1Btn, Qt::LeftButton);
+}
+
+// Opening with the real serial port: the error box names the port, its device and the cause,
+// and the port stays closed.
+class PortOpenFailure : public FormTest
+{
+};
+
+TEST_F(PortOpenFailure, NamesPortDeviceAndCause)
+{
+    const QString missing = dir.filePath(QStringLiteral("ttyUSB0"));
+    form.setSerialDevicesForTesting([missing] {
+        return std::vector<SerialDevice>{{"ttyUSB0", missing, "FT232R USB UART"}};
+    });
+    const struct
+    {
+        int entry;
+        QString message;
+    } cases[] = {
+        {0, QStringLiteral("Cannot open COM1 (%1): the device does not exist.").arg(missing)},
+        {1, QStringLiteral("Cannot open COM2: no serial device stands for it.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        dialogs.clear();
+        choose(form.CBCOMPort, c.entry);
+        click(form.StartBtn);
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_FALSE(form.isPortOpen());
+        EXPECT_EQ(form.StartBtn->text(), "Start");
+        EXPECT_TRUE(form.CBCOMPort->isEnabled());
+    }
+}
+
+TEST_F(PortOpenFailure, EveryEntryNamesItsDeviceListedAfreshWhenTheSelectorOpens)
+{
+    std::vector<SerialDevice> devices = {{"ttyS0", "/dev/ttyS0", ""},
+                                         {"ttyUSB0", "/dev/ttyUSB0", "FT232R USB UART"}};
+    form.setSerialDevicesForTesting([&devices] { return devices; });
+    const auto toolTip = [this](int entry) {
+        return form.CBCOMPort->itemData(entry, Qt::ToolTipRole).toString();
+    };
+    EXPECT_EQ(toolTip(0), QStringLiteral("COM1: /dev/ttyUSB0 \u2014 FT232R USB UART"));
+    EXPECT_EQ(toolTip(1), QStringLiteral("COM2: /dev/ttyS0"));
+    EXPECT_EQ(toolTip(2), QStringLiteral("COM3: no device"));
+    for (int entry = 0; entry < form.CBCOMPort->count(); ++entry)
+        EXPECT_EQ(form.CBCOMPort->itemText(entry), portEntryName(entry));
+
+    const auto *label = form.findChild<QLabel *>(QStringLiteral("LPortDevice"));
+    ASSERT_NE(label, nullptr);
+    choose(form.CBCOMPort, 0);
+    EXPECT_EQ(label->toolTip(), QStringLiteral("/dev/ttyUSB0 \u2014 FT232R USB UART"));
+    // The whole text or its start, as far as the label's room allows.
+    EXPECT_TRUE(label->text() == label->toolTip() ||
+                label->toolTip().startsWith(label->text().chopped(1)))
+        << label->text().toStdString();
+    EXPECT_LE(label->sizeHint().width(), label->width());
+    EXPECT_EQ(textColour(label), kGrey);
+    choose(form.CBCOMPort, 2);
+    EXPECT_EQ(label->text(), QStringLiteral("no device"));
+
+    devices.pop_back();
+    form.CBCOMPort->showPopup();
+    form.CBCOMPort->hidePopup();
+    EXPECT_EQ(toolTip(0), QStringLiteral("COM1: /dev/ttyS0"));
+    EXPECT_EQ(toolTip(1), QStringLiteral("COM2: no device"));
+}
+
+TEST_F(PortTest, ProgrammingNeedsAStartedPortBeforeAnyQuestion)
+{
+    loadLines(kExample);
+    choose(form.ValueBox, 5); // an edit pending on the last line
+    dialogs.clear();
+    click(form.ProgBtn);
+    expectPortNotStarted();
+    EXPECT_FALSE(form.Panel1->isVisible());
+    EXPECT_TRUE(port.events().empty());
+    EXPECT_TRUE(form.ReplaceBtn->isEnabled());
+}
+
+TEST_F(PortTest, AWholeRunEntersTheExampleAndOkRestoresTheWindow)
+{
+    startRun(kExample);
+    EXPECT_EQ(form.Label3->text(), "Programing...");
+    EXPECT_EQ(textColour(form.Label3), kRed);
+    EXPECT_EQ(form.CompletedBtn->text(), "Cancel");
+    EXPECT_EQ(form.ProgressBar->maximum(), 11);
+    EXPECT_EQ(textColour(form.ListBox1, QPalette::Text), kSilver);
+    EXPECT_EQ(form.selectedLine(), -1);
+    EXPECT_EQ(form.currentLine(), -1);
+    EXPECT_EQ(form.CommandBox->currentIndex(), -1);
+    EXPECT_EQ(form.ValueBox->currentIndex(), -1);
+    expectRunControls(false);
+
+    clock.runUntil(kInWait);
+    EXPECT_EQ(redLabels(), std::vector<std::string>{"LWait"});
+    EXPECT_EQ(form.ProgressBar->value(), 1);
+    clock.runUntil(kInSecondCommandPress);
+    EXPECT_EQ(redLabels(), (std::vector<std::string>{"Label1", "LC"}));
+    EXPECT_EQ(form.LC->text(), "0");
+    clock.runUntil(kAfterFirstValuePress);
+    EXPECT_EQ(redLabels(), (std::vector<std::string>{"Label2", "LV"}));
+    EXPECT_EQ(form.LC->text(), "1");
+    EXPECT_EQ(form.LV->text(), "0");
+    EXPECT_EQ(form.ProgressBar->value(), 2);
+
+    clock.runUntil();
+    EXPECT_EQ(form.Label3->text(), "Programing completed");
+    EXPECT_EQ(textColour(form.Label3), kBlue);
+    EXPECT_EQ(form.CompletedBtn->text(), "OK");
+    EXPECT_EQ(form.LC->text(), "-");
+    EXPECT_EQ(form.LV->text(), "-");
+    EXPECT_TRUE(redLabels().empty());
+    EXPECT_EQ(form.ProgressBar->value(), 11);
+    EXPECT_EQ(count("S1 on"), kExamplePresses);
+    const auto events = eventsSinceMark();
+    EXPECT_EQ(std::vector<std::string>(events.end() - 4, events.end()),
+              (std::vector<std::string>{"S2 on", "S2 off", "Reset on", "close"}));
+    expectStartButton(false);
+    EXPECT_FALSE(form.CBCOMPort->isEnabled());
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    mark();
+    click(form.CompletedBtn);
+    EXPECT_TRUE(eventsSinceMark().empty());
+    expectPanelDismissed();
+    expectRunControls(true);
+    EXPECT_FALSE(form.SaveBtn->isEnabled());
+
+    click(form.ProgBtn);
+    expectPortNotStarted();
+}
+
+struct PendingCase
+{
+    const char *name;
+    int answer;
+    int valuePresses; // Port 5 written, Port 3 kept
+};
+
+class PendingEdit : public PortTest, public ::testing::WithParamInterface<PendingCase>
+{
+};
+
+TEST_P(PendingEdit, YesTransfersTheEditNoDropsIt)
+{
+    const PendingCase &c = GetParam();
+    loadLines({"00  13  Port 3"});
+    choose(form.ValueBox, 5);
+    openPort();
+    dialogs.answers = {c.answer};
+    click(form.ProgBtn);
+    ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("Apply changes of line \"00\" ?")});
+    EXPECT_EQ(dialogs.messages[0].buttons, MbYes | MbNo);
+    const bool yes = c.answer == kResultYes;
+    EXPECT_EQ(shownLines()[0], yes ? "00  15  Port 5" : "00  13  Port 3");
+    EXPECT_EQ(form.isModified(), yes);
+
+    clock.runUntil();
+    EXPECT_EQ(count("S1 on"), 2 + c.valuePresses);
+    click(form.CompletedBtn);
+    EXPECT_FALSE(form.ReplaceBtn->isEnabled());
+    EXPECT_EQ(form.SaveBtn->isEnabled(), yes);
+    EXPECT_EQ(form.Save1->isEnabled(), yes);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, PendingEdit,
+                         ::testing::Values(PendingCase{"Yes", kResultYes, 6},
+                                           PendingCase{"No", kResultNo, 4}),
+                         CaseName());
+
+struct CancelCase
+{
+    const char *name;
+    Millis at;
+    bool s1Held;
+};
+
+class CancelRun : public PortTest, public ::testing::WithParamInterface<CancelCase>
+{
+};
+
+TEST_P(CancelRun, PressesAndReleasesResetOnlyAndClosesThePort)
+{
+    const CancelCase &c = GetParam();
+    startRun({"00  13  Port 3"});
+    clock.runUntil(c.at);
+    EXPECT_EQ(port.lineOn(ButtonLine::S1), c.s1Held);
+    mark();
+    click(form.CompletedBtn);
+    clock.runUntil();
+    EXPECT_EQ(eventsSinceMark(), (std::vector<std::string>{"Reset on", "Reset off", "close"}));
+    expectPanelDismissed();
+    expectStartButton(false);
+    expectRunControls(true);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, CancelRun,
+                         ::testing::Values(CancelCase{"BeforeTheCommandNibble", kInWait, false},
+                                           CancelCase{"WhileS1IsHeld", kInCommandPress, true},
+                                           CancelCase{"BetweenTheNibbles", kBetweenNibbles, false}),
+                         CaseName());
+
+TEST_F(PortTest, StopDuringARunEndsItAndThePanelWaitsWithCancel)
+{
+    startRun(kExample);
+    clock.runUntil(kInCommandPress);
+    mark();
+    click(form.StartBtn);
+    clock.runUntil();
+    EXPECT_EQ(eventsSinceMark(), std::vector<std::string>{"close"});
+    expectStartButton(false);
+    EXPECT_TRUE(form.Panel1->isVisible());
+    EXPECT_EQ(form.CompletedBtn->text(), "Cancel");
+    EXPECT_FALSE(form.CBCOMPort->isEnabled());
+
+    // A port opened again meanwhile is the user's: Cancel leaves it alone.
+    click(form.StartBtn);
+    mark();
+    click(form.CompletedBtn);
+    EXPECT_TRUE(eventsSinceMark().empty());
+    EXPECT_TRUE(port.isOpen());
+    expectStartButton(true);
+    expectPanelDismissed();
+    EXPECT_FALSE(form.CBCOMPort->isEnabled());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+struct FailureCase
+{
+    const char *name;
+    bool deviceGone; // pulled out, else one line refuses
+    QString message;
+};
+
+class RunFailure : public PortTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(RunFailure, StopsAtOnceReportsOnceReleasesAndCloses)
+{
+    const FailureCase &c = GetParam();
+    startRun(kExample);
+    clock.runUntil(kInWait);
+    if (c.deviceGone)
+        port.breakDown(c.message);
+    else
+        port.failLine(ButtonLine::S1, c.message);
+    clock.runUntil();
+
+    EXPECT_EQ(dialogs.texts(), QStringList{c.message + QLatin1Char('.')});
+    EXPECT_FALSE(port.isOpen());
+    for (ButtonLine line : {ButtonLine::Reset, ButtonLine::S1, ButtonLine::S2})
+        EXPECT_FALSE(port.lineOn(line));
+    EXPECT_EQ(count("S1 on"), 0);
+    expectStartButton(false);
+    EXPECT_TRUE(form.Panel1->isVisible());
+    EXPECT_EQ(form.CompletedBtn->text(), "Cancel");
+    EXPECT_EQ(form.Label3->text(), "Programing...");
+
+    mark();
+    click(form.CompletedBtn);
+    EXPECT_TRUE(eventsSinceMark().empty());
+    expectPanelDismissed();
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, RunFailure,
+    ::testing::Values(
+        FailureCase{"LineRefused", false,
+                    QStringLiteral("Cannot press S1 (DTR) on COM2 (/dev/ttyUSB0): device gone")},
+        FailureCase{"DevicePulledOut", true,
+                    QStringLiteral("COM2 (/dev/ttyUSB0) failed and was closed: the device was "
+                                   "removed or stopped responding")}),
+    CaseName());
+
+TEST_F(PortTest, ABadLineDeepInTheListingStopsTheRunBeforeAnyPress)
+{
+    std::vector<std::string> lines = kExample;
+    lines.push_back("05  3g  Jump ?");
+    loadLines(lines);
+    openPort();
+    click(form.ProgBtn);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("'g' is not a valid integer value.")});
+    EXPECT_TRUE(eventsSinceMark().empty());
+    EXPECT_FALSE(form.Panel1->isVisible());
+    EXPECT_FALSE(form.isProgrammingRunActive());
+    EXPECT_TRUE(form.ProgBtn->isEnabled());
+    EXPECT_FALSE(clock.pending());
+}
+
+TEST_F(PortTest, TheListingCanNeitherBeSelectedNorEditedDuringARun)
+{
+    startRun(kExample);
+    clock.runUntil(kInWait);
+    clickLine(1);
+    QTest::keyClick(form.ListBox1, Qt::Key_Down);
+    QTest::keyClick(form.ListBox1, Qt::Key_Delete);
+    QTest::keyClick(form.ListBox1, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(form.selectedLine(), -1);
+    EXPECT_EQ(form.CommandBox->currentIndex(), -1);
+    EXPECT_EQ(shownLines(), kExample);
+    expectRunControls(false);
+
+    clock.runUntil();
+    EXPECT_EQ(count("S1 on"), kExamplePresses);
+    click(form.CompletedBtn);
+    clickLine(1);
+    EXPECT_EQ(form.selectedLine(), 1);
+    EXPECT_EQ(form.currentLine(), 1);
+}
+
+} // namespace
+} // namespace qeb::test
