@@ -2,6 +2,7 @@
 
 #include "editor/mainwindow.h"
 
+#include "editor/grid/commandgrid.h"
 #include "editor/listingview.h"
 #include "editor/messages.h"
 #include "editor/portselector.h"
@@ -170,6 +171,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     applyWindowWidth(false);
     resize(width(), innerHeight(kInitialOuterHeight));
     setupPort();
+    setupCommandTable();
 }
 
 TForm1::~TForm1() = default;
@@ -309,7 +311,7 @@ void TForm1::createControls()
     S2Btn = captionButton(c, "S2Btn", "s2", "  S2");
     ExitBtn = captionButton(c, "ExitBtn", "exit", "   Exit");
 
-    StringGrid1 = named(new QWidget(c), "StringGrid1");
+    StringGrid1 = named(new CommandGrid(c), "StringGrid1");
     StringGrid1->move(kGridLeft, kGridTop);
     RBUpdateLine = named(
         new QRadioButton(QStringLiteral("Update current line on double click in command grid"), c),

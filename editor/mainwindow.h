@@ -23,6 +23,7 @@ class QToolButton;
 
 namespace qeb {
 
+class CommandGrid;
 class ListingView;
 class PortLines;
 class Scheduler;
@@ -137,6 +138,17 @@ public:
     void setSerialDevicesForTesting(std::function<std::vector<SerialDevice>()> devices);
 
     // command table and help
+    // Shows or hides the command table: glyph, View menu mark and the window's width.
+    void CommandGridBtnClick();
+    bool commandTableShown() const { return m_commandTableShown; }
+    // The state alone; CommandGridBtnClick flips it and applies it.
+    void setCommandTableState(bool shown) { m_commandTableShown = shown; }
+    // Fills the table's cells (once, at start-up).
+    void buildCommandTable();
+    // Shows or hides the help panel: glyph, View menu mark and the listing's height.
+    void ComInfoBtnClick();
+    bool commandInfoShown() const;
+    CommandGrid *commandGrid() const;
 
     // settings
 
@@ -171,7 +183,7 @@ public:
 
     // Command table and help panel.
     QToolButton *CommandGridBtn = nullptr;
-    QWidget *StringGrid1 = nullptr;
+    QWidget *StringGrid1 = nullptr; // the CommandGrid, see commandGrid()
     QCheckBox *CBHint = nullptr;
     QRadioButton *RBUpdateLine = nullptr;
     QRadioButton *RBAddLine = nullptr;
@@ -257,6 +269,14 @@ private:
     bool m_wide = false;
     std::function<void()> m_doSelect;
     QWidget *m_client = nullptr;
+
+    // command table and help
+    void setupCommandTable();
+    void StringGrid1Click(int column, int row);
+    void StringGrid1DblClick();
+    bool m_commandTableShown = false;
+    // The window's height before the help panel made it grow, -1 when it did not.
+    int m_heightBeforeHelp = -1;
 
     // port and programming run
     // Port, run clock, run and device list; defined beside the handlers so this header needs

@@ -28,6 +28,11 @@ constexpr QPalette::ColorRole kLineColour = QPalette::Mid;
 // The grid looks the same while disabled or in an inactive window.
 constexpr QPalette::ColorGroup kColourGroup = QPalette::Active;
 
+std::size_t cellIndex(int column, int row)
+{
+    return static_cast<std::size_t>(row * kGridColumnCount + column);
+}
+
 bool isCommandName(int column, int row)
 {
     return row == 1 && column >= kFixedColumnCount;
@@ -96,6 +101,15 @@ CommandGrid::CommandGrid(QWidget *parent) : QFrame(parent), m_popupMenu(new QMen
     connect(add, &QAction::triggered, this, &CommandGrid::addLineRequested);
 }
 
+void CommandGrid::buildCells()
+{
+    for (int row = 0; row < kGridRowCount; ++row) {
+        for (int column = 0; column < kGridColumnCount; ++column)
+            m_texts[cellIndex(column, row)] = QString::fromStdString(cellText(column, row));
+    }
+    update();
+}
+
 void CommandGrid::selectCellSilently(int column, int row)
 {
     if (!isValueCell(column, row))
@@ -152,8 +166,7 @@ void CommandGrid::StringGrid1DrawCell(QPainter &painter, int column, int row)
     painter.setFont(isCommandName(column, row) ? m_boldFont : font());
     painter.setPen(palette().color(kColourGroup, kTextColour));
     const int baseline = rect.top() + kTextMargin + painter.fontMetrics().ascent();
-    painter.drawText(QPoint(rect.left() + kTextMargin, baseline),
-                     QString::fromStdString(cellText(column, row)));
+    painter.drawText(QPoint(rect.left() + kTextMargin, baseline), m_texts[cellIndex(column, row)]);
     painter.restore();
 }
 

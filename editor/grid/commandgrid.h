@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFrame>
 
+#include <array>
 #include <optional>
 
 class QMenu;
@@ -23,6 +24,9 @@ public:
     static constexpr int kOuterHeight = 444;
 
     explicit CommandGrid(QWidget *parent = nullptr);
+
+    // Fills every cell with its text from the table's source; until then the cells are empty.
+    void buildCells();
 
     GridCell selectedCell() const { return m_selected; }
     // For DoSelect: moves the selection without running the selection handler. A header cell
@@ -75,6 +79,7 @@ private:
     void selectByUser(GridCell cell);
     void hideHint();
 
+    std::array<QString, kGridColumnCount * kGridRowCount> m_texts;
     GridCell m_selected{kFixedColumnCount, kFixedRowCount};
     bool m_hintsSuppressed = false;
     QFont m_boldFont;
