@@ -172,6 +172,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     resize(width(), innerHeight(kInitialOuterHeight));
     setupPort();
     setupCommandTable();
+    setupSession();
 }
 
 TForm1::~TForm1() = default;
@@ -646,10 +647,12 @@ bool TForm1::FormCloseQuery()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (FormCloseQuery())
+    if (FormCloseQuery()) {
+        FormClose();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 } // namespace qeb

@@ -24,6 +24,8 @@ class QToolButton;
 namespace qeb {
 
 class CommandGrid;
+class TFormAbout;
+class TFormPushList;
 class ListingView;
 class PortLines;
 class Scheduler;
@@ -151,6 +153,20 @@ public:
     CommandGrid *commandGrid() const;
 
     // settings
+    // Start-up: reads the settings and brings the window into its first state (first show).
+    void FormShow();
+    // Shut-down: writes the settings, then closes the port if it is open.
+    void FormClose();
+    // Flips the stay-on-top state and applies it: window style and glyph.
+    void StayOnTopBtnClick();
+    bool stayOnTop() const { return m_stayOnTop; }
+    // The state alone; StayOnTopBtnClick flips it and applies it.
+    void setStayOnTopState(bool on) { m_stayOnTop = on; }
+    void TextBtnClick();
+    void About1Click();
+    // The windows created beside this one at start; they outlive every click.
+    void setAboutWindow(TFormAbout *about) { m_about = about; }
+    void setPushListWindow(TFormPushList *pushList);
 
     // simulator
 
@@ -235,6 +251,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -277,6 +294,13 @@ private:
     bool m_commandTableShown = false;
     // The window's height before the help panel made it grow, -1 when it did not.
     int m_heightBeforeHelp = -1;
+
+    // settings, stay-on-top, About, push list
+    void setupSession();
+    bool m_stayOnTop = false;
+    bool m_startedUp = false;
+    TFormAbout *m_about = nullptr;
+    TFormPushList *m_pushList = nullptr;
 
     // port and programming run
     // Port, run clock, run and device list; defined beside the handlers so this header needs

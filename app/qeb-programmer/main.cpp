@@ -1,4 +1,6 @@
 #include "editor/mainwindow.h"
+#include "extras/aboutwindow.h"
+#include "extras/pushlistwindow.h"
 #include "model/common.h"
 
 #include <QApplication>
@@ -6,9 +8,15 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(qeb::kAppTitle));
 
+    // Every window exists for the whole run and is only shown and hidden.
     qeb::TForm1 form1;
+    qeb::TFormAbout about(&form1);
+    qeb::TFormPushList pushList(&form1);
+    form1.setAboutWindow(&about);
+    form1.setPushListWindow(&pushList);
+
+    QApplication::setApplicationName(QString::fromLatin1(qeb::kAppTitle));
     form1.show();
     return QApplication::exec();
 }

@@ -1,6 +1,31 @@
+#include "editor/settings/settingsstore.h"
+
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Gives every test a settings store of its own in a temporary folder: showing and closing the
+// main window reads and writes the settings, which must never reach the user's real ones nor
+// carry one test's window state into the next.
+class FreshSettings final : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit FreshSettings(const QString &folder) : m_folder(folder) {}
+
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        qeb::setSettingsFile(QStringLiteral("%1/settings-%2.ini").arg(m_folder).arg(++m_tests));
+    }
+
+private:
+    QString m_folder;
+    int m_tests = 0;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -9,5 +34,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+
+    QTemporaryDir settings;
+    if (!settings.isValid())
+        return EXIT_FAILURE;
+    qeb::setSettingsFile(settings.filePath(QStringLiteral("settings.ini")));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings(settings.path()));
     return RUN_ALL_TESTS();
 }
