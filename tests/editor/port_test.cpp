@@ -490,6 +490,16 @@ TEST_F(PortTest, StopDuringARunEndsItAndThePanelWaitsWithCancel)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(PortTest, ClosingTheWindowDuringARunEndsIt)
+{
+    startRun(kExample);
+    clock.runUntil(kInWait);
+    mark();
+    form.close();
+    clock.runUntil();
+    EXPECT_EQ(eventsSinceMark(), std::vector<std::string>{"close"});
+}
+
 struct FailureCase
 {
     const char *name;
