@@ -173,6 +173,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setupPort();
     setupCommandTable();
     setupSession();
+    setupSimulator();
 }
 
 TForm1::~TForm1() = default;

@@ -26,6 +26,8 @@ namespace qeb {
 class CommandGrid;
 class TFormAbout;
 class TFormPushList;
+class TFormSim;
+class SimListing;
 class ListingView;
 class PortLines;
 class Scheduler;
@@ -169,6 +171,13 @@ public:
     void setPushListWindow(TFormPushList *pushList);
 
     // simulator
+    // Offers the pending edit, then shows the simulator modally; when it closes, the line
+    // selected before is selected again, silently.
+    void SimBtnClick();
+    // The simulator window created beside this one at start, once; it outlives every click.
+    void setSimWindow(TFormSim *sim);
+    // The listing as the simulator window reads it; lives as long as this window.
+    SimListing &simListing();
 
     // Document buttons and the window's top row.
     QToolButton *LoadBtn = nullptr;
@@ -318,6 +327,18 @@ private:
     void showRunProgress(const ProgressView &view);
     void setRunControlsEnabled(bool enabled);
     std::unique_ptr<PortControl, PortControlDeleter> m_portControl;
+
+    // simulator
+    class SimListingAdapter;
+    struct SimListingDeleter
+    {
+        void operator()(SimListingAdapter *adapter) const;
+    };
+    void setupSimulator();
+    std::unique_ptr<SimListingAdapter, SimListingDeleter> m_simListing;
+    TFormSim *m_sim = nullptr;
+    // The listing's selection when Simulate was clicked, -1 for none.
+    int m_lineBeforeSim = -1;
 };
 
 } // namespace qeb

@@ -2,6 +2,7 @@
 #include "extras/aboutwindow.h"
 #include "extras/pushlistwindow.h"
 #include "model/common.h"
+#include "sim/simwindow.h"
 
 #include <QApplication>
 
@@ -15,6 +16,8 @@ int main(int argc, char **argv)
     qeb::TFormPushList pushList(&form1);
     form1.setAboutWindow(&about);
     form1.setPushListWindow(&pushList);
+    qeb::TFormSim sim(&form1, form1.simListing());
+    form1.setSimWindow(&sim);
 
     QApplication::setApplicationName(QString::fromLatin1(qeb::kAppTitle));
     form1.show();

@@ -1,0 +1,62 @@
+// The main window's Simulate button, and the listing as the simulator window reads and
+// highlights it.
+
+#include "editor/mainwindow.h"
+#include "sim/simwindow.h"
+
+#include <QPushButton>
+
+namespace qeb {
+
+// The listing's lines as they are held, and its selection as the run's highlight.
+class TForm1::SimListingAdapter final : public SimListing
+{
+public:
+    explicit SimListingAdapter(TForm1 &form) : m_form(form) {}
+
+    int count() const override { return static_cast<int>(m_form.lines().size()); }
+    std::string line(int index) const override
+    {
+        return m_form.lines().at(static_cast<std::size_t>(index));
+    }
+    // Silent: the line editor stays bound to its own line.
+    void highlight(int index) override { m_form.selectLine(index); }
+
+private:
+    TForm1 &m_form;
+};
+
+void TForm1::SimListingDeleter::operator()(SimListingAdapter *adapter) const
+{
+    delete adapter;
+}
+
+void TForm1::setupSimulator()
+{
+    m_simListing.reset(new SimListingAdapter(*this));
+    connect(SimBtn, &QPushButton::clicked, this, &TForm1::SimBtnClick);
+}
+
+SimListing &TForm1::simListing()
+{
+    return *m_simListing;
+}
+
+void TForm1::setSimWindow(TFormSim *sim)
+{
+    m_sim = sim;
+    m_sim->setStayOnTopSource([this] { return stayOnTop(); });
+    // The run moved the selection line by line; the user gets back the line chosen before.
+    connect(m_sim, &QDialog::finished, this, [this] { selectLine(m_lineBeforeSim); });
+}
+
+void TForm1::SimBtnClick()
+{
+    if (!m_sim)
+        return;
+    offerPendingEdit();
+    m_lineBeforeSim = selectedLine();
+    m_sim->showModal();
+}
+
+} // namespace qeb
