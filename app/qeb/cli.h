@@ -3,6 +3,7 @@
 // Shared pieces of the qeb command-line tool: each subcommand is a function taking its
 // arguments (without the subcommand's name) and returning the exit status.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct Subcommand
 
 // Prints "qeb NAME: message" and a hint to stderr; returns kExitUsage.
 int usageError(const std::string &command, const std::string &message);
+
+// Takes arg, which matched none of the command's options, as its FILE operand. Returns the
+// usage error for an unknown option or a second operand.
+std::optional<int> takeFileOperand(const std::string &command, const std::string &arg,
+                                   std::string &file);
 
 // True when args ask for help (--help or -h anywhere).
 bool wantsHelp(const Args &args);

@@ -43,14 +43,14 @@ std::vector<std::string> lineProblems(const std::string &line, int index)
 
 int runCheck(const Args &args)
 {
-    if (args.empty())
+    std::string file;
+    for (const auto &arg : args) {
+        if (const auto error = takeFileOperand("check", arg, file))
+            return *error;
+    }
+    if (file.empty())
         return usageError("check", "missing FILE");
-    if (args.size() > 1)
-        return usageError("check", "unexpected argument '" + args[1] + "'");
-    if (args[0].size() > 1 && args[0][0] == '-')
-        return usageError("check", "unknown option '" + args[0] + "'");
 
-    const std::string &file = args[0];
     Lines lines;
     if (const auto error = readProgramFile(file, lines)) {
         std::cerr << withFullStop(*error) << "\n";

@@ -162,12 +162,8 @@ std::optional<int> parse(const Args &args, Options &options)
             }
         } else if (arg == "--dry-run") {
             options.dryRun = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("program", "unknown option '" + arg + "'");
-        } else if (options.file.empty()) {
-            options.file = arg;
-        } else {
-            return usageError("program", "unexpected argument '" + arg + "'");
+        } else if (const auto error = takeFileOperand("program", arg, options.file)) {
+            return error;
         }
     }
     if (options.file.empty())

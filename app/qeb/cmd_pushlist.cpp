@@ -21,12 +21,8 @@ int runPushlist(const Args &args)
             if (i + 1 >= args.size())
                 return usageError("pushlist", "option '" + arg + "' needs a file name");
             out = args[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("pushlist", "unknown option '" + arg + "'");
-        } else if (file.empty()) {
-            file = arg;
-        } else {
-            return usageError("pushlist", "unexpected argument '" + arg + "'");
+        } else if (const auto error = takeFileOperand("pushlist", arg, file)) {
+            return *error;
         }
     }
     if (file.empty())

@@ -118,12 +118,8 @@ std::optional<int> parse(const Args &args, Options &options)
             options.realtime = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("sim", "unknown option '" + arg + "'");
-        } else if (options.file.empty()) {
-            options.file = arg;
-        } else {
-            return usageError("sim", "unexpected argument '" + arg + "'");
+        } else if (const auto error = takeFileOperand("sim", arg, options.file)) {
+            return error;
         }
     }
     if (options.file.empty())

@@ -37,6 +37,17 @@ int usageError(const std::string &command, const std::string &message)
     return kExitUsage;
 }
 
+std::optional<int> takeFileOperand(const std::string &command, const std::string &arg,
+                                   std::string &file)
+{
+    if (arg.size() > 1 && arg[0] == '-')
+        return usageError(command, "unknown option '" + arg + "'");
+    if (!file.empty())
+        return usageError(command, "unexpected argument '" + arg + "'");
+    file = arg;
+    return std::nullopt;
+}
+
 bool wantsHelp(const Args &args)
 {
     for (const auto &arg : args) {
