@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -271,7 +272,9 @@ bool TFormSim::running() const
 void TFormSim::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // Restoring from minimized is no new showing: a run going on must keep its state.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TFormSim::FormShow()

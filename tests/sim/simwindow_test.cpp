@@ -320,6 +320,20 @@ TEST_F(SimWindowTest, LampsAndPwmKeepTheirStatesAcrossRunsAndShowings)
     EXPECT_TRUE(child<QCheckBox>("CBLine")->isChecked());
 }
 
+TEST_F(SimWindowTest, RestoringFromMinimizedIsNoNewShowing)
+{
+    listing.setProgram({"Port 5", "A= 2", "...=A C=A", "Wait 10 s", "C * 3", "Jump END"});
+    click("StartSimBtn");
+    clock.advanceBy(11000); // in the second wait, one jump taken
+    window.setWindowState(Qt::WindowMinimized);
+    window.setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(status(), "Simulation is running...");
+    EXPECT_EQ(lamps(), "0101");
+    EXPECT_EQ(window.machine().cLoopCounter(), 1);
+    clock.runUntil();
+    EXPECT_EQ(listing.highlighted, (std::vector<int>{0, 1, 2, 3, 4, 3, 4, 3, 4, 5}));
+}
+
 TEST_F(SimWindowTest, LoopCountersResetOnShowingOnly)
 {
     // Stopped inside a C * loop, a new run continues with the counter; a new showing resets it.
