@@ -221,8 +221,9 @@ void TForm1::StartBtnClick()
     }
     // Devices may have come or gone since the list was last opened.
     refreshPortDevices();
-    const int index = CBCOMPort->currentIndex();
-    if (!port.openReleased(m_portControl->entry(index).device, portEntryName(index))) {
+    // The selector's text names the port; it is empty when no entry is chosen.
+    if (!port.openReleased(m_portControl->entry(CBCOMPort->currentIndex()).device,
+                           CBCOMPort->currentText())) {
         ShowErrorBox(port.errorText());
         return;
     }

@@ -24,8 +24,8 @@ class PortLines : public QObject
 public:
     using QObject::QObject;
 
-    // Opens device without sending or receiving data; name is what the user chose ("COM1") and
-    // appears in messages. On failure the port stays closed and errorText() says why.
+    // Opens device without sending or receiving data; name is what the user chose ("COM1", empty
+    // for none) and appears in messages. On failure the port stays closed and errorText() says why.
     virtual bool open(const QString &device, const QString &name) = 0;
     // Closes the port if it is open, leaving the lines as they are; emits closed("").
     virtual void close() = 0;

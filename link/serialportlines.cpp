@@ -95,7 +95,9 @@ bool SerialPortLines::open(const QString &device, const QString &name)
     close();
     m_portText = portText(name, device);
     if (device.isEmpty()) {
-        setError(QStringLiteral("Cannot open %1: no serial device stands for it").arg(name));
+        setError(name.isEmpty()
+                     ? QStringLiteral("Cannot open the port: no port is chosen")
+                     : QStringLiteral("Cannot open %1: no serial device stands for it").arg(name));
         return false;
     }
     const QScopedValueRollback<bool> guard(m_inCall, true);

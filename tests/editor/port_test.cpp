@@ -282,6 +282,8 @@ TEST_F(PortOpenFailure, NamesPortDeviceAndCause)
     } cases[] = {
         {0, QStringLiteral("Cannot open COM1 (%1): the device does not exist.").arg(missing)},
         {1, QStringLiteral("Cannot open COM2: no serial device stands for it.")},
+        // A stored port outside the list leaves the selector empty.
+        {-1, QStringLiteral("Cannot open the port: no port is chosen.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
