@@ -6,7 +6,7 @@
 #include "model/pushlist.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,14 +29,26 @@ constexpr QSize kDesignSize(454, 445);
 constexpr const char *kListFont = "Courier New";
 constexpr int kListFontPixels = 13;
 
+// Judged by the glyphs: some monospaced fonts do not declare themselves fixed-pitch.
+bool lettersAlign(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(QLatin1Char('i')) ==
+               metrics.horizontalAdvance(QLatin1Char('W')) &&
+           metrics.horizontalAdvance(QLatin1Char(' ')) ==
+               metrics.horizontalAdvance(QLatin1Char('W'));
+}
+
 // The columns only line up in a fixed-pitch font; a system without Courier New gets its own.
 QFont listFont()
 {
     QFont font(QString::fromLatin1(kListFont));
     font.setStyleHint(QFont::TypeWriter);
-    if (!QFontInfo(font).fixedPitch())
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(kListFontPixels);
+    if (!lettersAlign(font)) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPixelSize(kListFontPixels);
+    }
     return font;
 }
 

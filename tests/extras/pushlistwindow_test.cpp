@@ -4,7 +4,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -50,7 +50,9 @@ TEST_F(PushListWindow, ShowsTheRowsOnceAfterTwoShowings)
     EXPECT_EQ(m_window.windowTitle(), "Button Push List");
     EXPECT_EQ(memo()->toPlainText() + '\n', QString(kSavedText).remove('\r'));
     EXPECT_TRUE(memo()->isReadOnly());
-    EXPECT_TRUE(QFontInfo(memo()->font()).fixedPitch());
+    const QFontMetrics metrics(memo()->font());
+    EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));
+    EXPECT_EQ(metrics.horizontalAdvance(' '), metrics.horizontalAdvance('W'));
 }
 
 TEST_F(PushListWindow, SavesTheWholeTextWithCrLf)
