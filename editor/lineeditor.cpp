@@ -215,6 +215,9 @@ void TForm1::AddBtnClick()
 
 void TForm1::ReplaceBtnClick()
 {
+    // Without a current line Replace appends, and the controller holds no more lines.
+    if (m_currentLine < 0 && listingFull())
+        return;
     const std::string line = composedLine(true);
     if (m_currentLine < 0) {
         m_lines.push_back(line);

@@ -613,6 +613,8 @@ void TForm1::NewBtnClick()
     showLines();
     CommandBox->setCurrentIndex(-1);
     ValueBox->setCurrentIndex(-1);
+    // With no command the bit boxes are out of reach.
+    setBitBoxesShown(false);
     ListBox1Click();
 }
 

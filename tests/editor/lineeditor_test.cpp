@@ -314,6 +314,11 @@ TEST_F(LineEditor, BitBoxesShowThePortValueAndSetIt)
     EXPECT_TRUE(form.CB1->isVisible());
     EXPECT_FALSE(form.CB4->isChecked());
     EXPECT_EQ(form.ValueBox->width(), 49);
+
+    // New leaves no command chosen.
+    form.NewBtnClick();
+    EXPECT_FALSE(form.CB1->isVisible());
+    EXPECT_EQ(form.ValueBox->width(), 118);
 }
 
 TEST_F(LineEditor, AFullListingTakesNoMoreLines)
@@ -329,6 +334,18 @@ TEST_F(LineEditor, AFullListingTakesNoMoreLines)
 
     click(form.RemoveBtn);
     EXPECT_TRUE(form.AddBtn->isEnabled());
+}
+
+TEST_F(LineEditor, WritingWithNoLineSelectedStopsAtAFullListing)
+{
+    form.NewBtnClick();
+    choose(form.CommandBox, kPort);
+    for (int i = 0; i <= kMaxLines; ++i) {
+        click(form.CB1);
+        click(form.ReplaceBtn);
+    }
+    EXPECT_EQ(form.lines().size(), static_cast<std::size_t>(kMaxLines));
+    EXPECT_EQ(form.selectedLine(), -1);
 }
 
 TEST_F(LineEditor, ABadLineLeavesNothingToWriteAndBindsTheEditorToIt)
