@@ -16,6 +16,29 @@
 namespace qeb {
 namespace {
 
+// A push button that holds its box checked while any mouse button holds it down.
+class HoldButton final : public QPushButton
+{
+public:
+    HoldButton(QCheckBox *box, QWidget *parent) : QPushButton(parent), m_box(box) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *) override
+    {
+        setDown(true);
+        m_box->setChecked(true);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { mousePressEvent(event); }
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        setDown(false);
+        m_box->setChecked(false);
+    }
+
+private:
+    QCheckBox *m_box;
+};
+
 constexpr const char *kCaption = "Simulate - experimental, no error trapping!";
 constexpr QSize kClientSize(417, 173);
 constexpr int kStatusBarHeight = 20;
@@ -161,13 +184,11 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_inValue = label(this, QStringLiteral("15"), kInValue, Qt::AlignRight | Qt::AlignVCenter);
     m_inValue->setObjectName(QStringLiteral("LInValue"));
     const auto holdButton = [this](const QString &name, const QPoint &at, QCheckBox *box) {
-        auto *button = new QPushButton(this);
+        auto *button = new HoldButton(box, this);
         button->setObjectName(name);
         button->setGeometry(QRect(at, kHoldButtonSize));
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolTip(QStringLiteral("Hold down to check %1").arg(box->text()));
-        connect(button, &QPushButton::pressed, box, [box] { box->setChecked(true); });
-        connect(button, &QPushButton::released, box, [box] { box->setChecked(false); });
     };
     for (int k = 0; k < kInputCount; ++k) {
         const QPoint at(kInputLeft + (k % 2) * kInputPitchX, kInputTop + (k / 2) * kInputPitchY);

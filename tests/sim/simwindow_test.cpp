@@ -250,22 +250,23 @@ TEST_F(SimWindowTest, InputValueFollowsTheBoxesAndTheirButtons)
         const char *box;
         const char *checked;
         const char *unchecked;
+        Qt::MouseButton button; // any mouse button holds the input
     };
     const Case cases[] = {
-        {"A unlinked", {}, "In2", "11", "15"},
-        {"A linked to input 0, input 1", {"A=... A.0=Inp.0"}, "In1", "-2", "0"},
-        {"A linked to input 0, input 0", {"A=... A.0=Inp.0"}, "In0", "-1", "0"},
-        {"A linked to input 2", {"A=... A.0=Inp.2"}, "In3", "0", "0"},
+        {"A unlinked", {}, "In2", "11", "15", Qt::LeftButton},
+        {"A linked to input 0, input 1", {"A=... A.0=Inp.0"}, "In1", "-2", "0", Qt::RightButton},
+        {"A linked to input 0, input 0", {"A=... A.0=Inp.0"}, "In0", "-1", "0", Qt::MiddleButton},
+        {"A linked to input 2", {"A=... A.0=Inp.2"}, "In3", "0", "0", Qt::LeftButton},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         run(c.program);
         auto *box = child<QCheckBox>(c.box);
         auto *hold = child<QPushButton>((std::string(c.box) + "Btn").c_str());
-        QTest::mousePress(hold, Qt::LeftButton);
+        QTest::mousePress(hold, c.button);
         EXPECT_TRUE(box->isChecked());
         EXPECT_EQ(text("LInValue"), c.checked);
-        QTest::mouseRelease(hold, Qt::LeftButton);
+        QTest::mouseRelease(hold, c.button);
         EXPECT_FALSE(box->isChecked());
         EXPECT_EQ(text("LInValue"), c.unchecked);
         // A click on the box itself toggles it and keeps it.
