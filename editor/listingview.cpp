@@ -48,12 +48,21 @@ void ListingView::setRows(const QStringList &texts)
 
 void ListingView::mousePressEvent(QMouseEvent *event)
 {
+    // Only the left button picks a line; the others would move the selection unnoticed.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     m_pressedOnRow = indexAt(event->position().toPoint()).isValid();
     QListWidget::mousePressEvent(event);
 }
 
 void ListingView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QListWidget::mouseReleaseEvent(event);
     if (m_pressedOnRow && event->button() == Qt::LeftButton && selectedRow() >= 0) {
         m_pressedOnRow = false;

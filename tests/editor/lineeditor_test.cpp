@@ -292,6 +292,18 @@ TEST_F(LineEditor, EnablingFollowsTheSelection)
     EXPECT_EQ(form.LRowInfo->text(), "Current row: Line \"F\" of Page No: \"-1\"");
 }
 
+TEST_F(LineEditor, OtherMouseButtonsLeaveTheSelectionAlone)
+{
+    clickLine(1);
+    ListingView *view = form.ListBox1;
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(view->viewport(), button, {},
+                          view->visualItemRect(view->item(3)).center());
+        EXPECT_EQ(form.selectedLine(), 1);
+        EXPECT_EQ(form.currentLine(), 1);
+    }
+}
+
 TEST_F(LineEditor, BitBoxesShowThePortValueAndSetIt)
 {
     clickLine(0);
