@@ -54,6 +54,8 @@ void ListingView::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_pressedOnRow = indexAt(event->position().toPoint()).isValid();
+    m_pressed = true;
+    m_selectedAtPress = selectedRow();
     QListWidget::mousePressEvent(event);
 }
 
@@ -64,7 +66,10 @@ void ListingView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QListWidget::mouseReleaseEvent(event);
-    if (m_pressedOnRow && event->button() == Qt::LeftButton && selectedRow() >= 0) {
+    // A drag that started below the rows may have picked a line too.
+    const bool picked = m_pressedOnRow || (m_pressed && selectedRow() != m_selectedAtPress);
+    m_pressed = false;
+    if (picked && selectedRow() >= 0) {
         m_pressedOnRow = false;
         emit userSelected();
     }

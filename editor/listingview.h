@@ -36,6 +36,9 @@ protected:
 
 private:
     bool m_pressedOnRow = false;
+    // A left press is under way; the selection it started from.
+    bool m_pressed = false;
+    int m_selectedAtPress = -1;
 };
 
 } // namespace qeb

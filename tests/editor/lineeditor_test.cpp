@@ -6,6 +6,8 @@
 #include "model/helptexts.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -292,7 +294,7 @@ TEST_F(LineEditor, EnablingFollowsTheSelection)
     EXPECT_EQ(form.LRowInfo->text(), "Current row: Line \"F\" of Page No: \"-1\"");
 }
 
-TEST_F(LineEditor, OtherMouseButtonsLeaveTheSelectionAlone)
+TEST_F(LineEditor, TheSelectionNeverMovesPastTheEditor)
 {
     clickLine(1);
     ListingView *view = form.ListBox1;
@@ -302,6 +304,18 @@ TEST_F(LineEditor, OtherMouseButtonsLeaveTheSelectionAlone)
         EXPECT_EQ(form.selectedLine(), 1);
         EXPECT_EQ(form.currentLine(), 1);
     }
+
+    // A drag from below the rows onto a line picks that line.
+    const QPoint below(10, view->viewport()->height() - 4);
+    ASSERT_FALSE(view->indexAt(below).isValid());
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, below);
+    QMouseEvent move(QEvent::MouseMove, view->visualItemRect(view->item(3)).center(),
+                     view->viewport()->mapToGlobal(view->visualItemRect(view->item(3)).center()),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {},
+                        view->visualItemRect(view->item(3)).center());
+    EXPECT_EQ(form.currentLine(), form.selectedLine());
 }
 
 TEST_F(LineEditor, BitBoxesShowThePortValueAndSetIt)
