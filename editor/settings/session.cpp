@@ -92,7 +92,8 @@ void runStartUp(SessionWindow &window)
 
     const QString file = RegReadString(key(), kLoadedFile, QString::fromLatin1(kLoadedFileDefault));
     window.setDocumentFileName(file);
-    if (QFileInfo(file).isFile())
+    // "Unnamed" stands for no file, also where a file of that name lies in the working folder.
+    if (file != QLatin1String(kLoadedFileDefault) && QFileInfo(file).isFile())
         window.loadProgram(file);
     window.selectLastLine();
 }

@@ -2,7 +2,10 @@
 
 #include "tests/editor/settings/settings_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <map>
@@ -183,7 +186,16 @@ TEST_F(Session, StartUpAppliesEveryStoredValueInItsOrder)
 TEST_F(Session, FirstRunComesUpWithDefaultsAndCloseWritesAllTwelveValues)
 {
     const QRect before = m_window.frame;
+    // A file that happens to carry the placeholder name is no document.
+    QTemporaryDir folder;
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    QFile placeholder(QStringLiteral("Unnamed"));
+    ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
+    placeholder.write("00  13  Port 3\r\n");
+    placeholder.close();
     runStartUp(m_window);
+    QDir::setCurrent(started);
     EXPECT_EQ(storedNames(), QStringList{"AddLine"});
     EXPECT_EQ(m_window.frame, before);
     EXPECT_EQ(m_window.comPort, 1);
