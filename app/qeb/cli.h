@@ -3,6 +3,8 @@
 // Shared pieces of the qeb command-line tool: each subcommand is a function taking its
 // arguments (without the subcommand's name) and returning the exit status.
 
+#include "model/listing.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,9 @@ int usageError(const std::string &command, const std::string &message);
 // usage error for an unknown option or a second operand.
 std::optional<int> takeFileOperand(const std::string &command, const std::string &arg,
                                    std::string &file);
+
+// Reads FILE as the desktop program opens it; an unreadable file is reported on stderr.
+bool readProgramOrReport(const std::string &file, Lines &lines);
 
 // True when args ask for help (--help or -h anywhere).
 bool wantsHelp(const Args &args);

@@ -2,7 +2,6 @@
 #include "model/common.h"
 #include "model/instructionset.h"
 #include "model/listing.h"
-#include "model/programfile.h"
 
 #include <iostream>
 
@@ -52,10 +51,8 @@ int runCheck(const Args &args)
         return usageError("check", "missing FILE");
 
     Lines lines;
-    if (const auto error = readProgramFile(file, lines)) {
-        std::cerr << withFullStop(*error) << "\n";
+    if (!readProgramOrReport(file, lines))
         return kExitUsage;
-    }
     bool problems = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         for (const auto &message : lineProblems(lines[i], static_cast<int>(i))) {

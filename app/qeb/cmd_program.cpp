@@ -3,7 +3,6 @@
 #include "link/recordingportlines.h"
 #include "link/serialportlines.h"
 #include "model/common.h"
-#include "model/programfile.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -257,10 +256,8 @@ int runProgram(const Args &args)
     if (const auto status = parse(args, options))
         return *status;
     Lines lines;
-    if (const auto error = readProgramFile(options.file, lines)) {
-        std::cerr << withFullStop(*error) << "\n";
+    if (!readProgramOrReport(options.file, lines))
         return kExitUsage;
-    }
     return options.dryRun ? dryRun(options, lines) : runOnPort(options, lines);
 }
 

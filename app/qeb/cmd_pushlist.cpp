@@ -29,10 +29,8 @@ int runPushlist(const Args &args)
         return usageError("pushlist", "missing FILE");
 
     Lines lines;
-    if (const auto error = readProgramFile(file, lines)) {
-        std::cerr << withFullStop(*error) << "\n";
+    if (!readProgramOrReport(file, lines))
         return kExitUsage;
-    }
     const PushList list = buildPushList(lines);
     if (!list.ok()) {
         std::cerr << withFullStop(list.error) << "\n";

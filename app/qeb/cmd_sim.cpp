@@ -1,6 +1,5 @@
 #include "app/qeb/cli.h"
 #include "model/common.h"
-#include "model/programfile.h"
 #include "model/timing.h"
 #include "sim/simrun.h"
 
@@ -135,10 +134,8 @@ int runSim(const Args &args)
     if (const auto status = parse(args, options))
         return *status;
     Lines lines;
-    if (const auto error = readProgramFile(options.file, lines)) {
-        std::cerr << withFullStop(*error) << "\n";
+    if (!readProgramOrReport(options.file, lines))
         return kExitUsage;
-    }
 
     // The state of a run started right after the window is first shown.
     SimMachine machine;

@@ -1,6 +1,8 @@
 // qeb: the command-line side of QEB Programmer.
 
 #include "app/qeb/cli.h"
+#include "model/common.h"
+#include "model/programfile.h"
 
 #include <QCoreApplication>
 
@@ -46,6 +48,15 @@ std::optional<int> takeFileOperand(const std::string &command, const std::string
         return usageError(command, "unexpected argument '" + arg + "'");
     file = arg;
     return std::nullopt;
+}
+
+bool readProgramOrReport(const std::string &file, Lines &lines)
+{
+    if (const auto error = readProgramFile(file, lines)) {
+        std::cerr << withFullStop(*error) << "\n";
+        return false;
+    }
+    return true;
 }
 
 bool wantsHelp(const Args &args)
