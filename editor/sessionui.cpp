@@ -16,6 +16,9 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QWindow>
+
+#include <optional>
 
 namespace qeb {
 
@@ -40,6 +43,17 @@ int outerHeightOf(const QWidget &window)
 int innerHeightOf(int outerHeight)
 {
     return outerHeight - 2 * kFrameWidth - kCaptionHeight;
+}
+
+// Puts the window's outer top left corner (its frame's, as the settings' Left and Top mean it)
+// at topLeft. Before the window is mapped the frame is unknown and a plain move would place the
+// client area there, one title bar lower than the frame: the window would climb at every start.
+// Asking the native window to place its frame lets the window manager do it right.
+void moveFrameTo(QWidget &window, const QPoint &topLeft)
+{
+    window.move(topLeft);
+    if (QWindow *native = window.windowHandle())
+        native->setFramePosition(topLeft);
 }
 
 // Checking one radio button of the group clears the other; clearing one leaves the other.
@@ -85,7 +99,13 @@ public:
     {
         m_form.resize(m_form.width(), innerHeightOf(height));
     }
-    void moveOuterTo(const QPoint &topLeft) override { m_form.move(topLeft); }
+    void moveOuterTo(const QPoint &topLeft) override
+    {
+        moveFrameTo(m_form, topLeft);
+        m_placedAt = topLeft;
+    }
+    // Where moveOuterTo put the frame, if it did.
+    std::optional<QPoint> placedAt() const { return m_placedAt; }
 
     // A selector given an index outside its items selects nothing.
     int comPortIndex() const override { return m_form.CBCOMPort->currentIndex(); }
@@ -123,6 +143,7 @@ public:
 
 private:
     TForm1 &m_form;
+    std::optional<QPoint> m_placedAt;
 };
 
 } // namespace
@@ -155,6 +176,10 @@ void TForm1::FormShow()
 {
     FormSession session(*this);
     runStartUp(session);
+    // Later steps change the size, which the native window takes as a place for its client
+    // area while its frame is not known: put the frame where the stored place says once more.
+    if (const auto place = session.placedAt())
+        moveFrameTo(*this, *place);
 }
 
 void TForm1::FormClose()
@@ -166,13 +191,15 @@ void TForm1::FormClose()
 void TForm1::StayOnTopBtnClick()
 {
     m_stayOnTop = !m_stayOnTop;
-    // A new window style recreates the native window, hidden: show it again where it was.
-    const bool shown = isVisible();
-    const QPoint place = pos();
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_stayOnTop);
-    if (shown) {
-        move(place);
-        show();
+    // A native window takes the new style as it stands: recreating it would hide it and, while
+    // its frame is not known yet, show it again one title bar away from where it was.
+    const Qt::WindowFlags flags = m_stayOnTop ? windowFlags() | Qt::WindowStaysOnTopHint
+                                              : windowFlags() & ~Qt::WindowStaysOnTopHint;
+    if (QWindow *native = windowHandle()) {
+        overrideWindowFlags(flags);
+        native->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
     }
     StayOnTopBtn->setIcon(glyph(m_stayOnTop ? kPinOn : kPinOff));
     StayOnTopBtn->update();

@@ -8,4 +8,5 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends 
     cmake make g++ pkg-config \
     qt6-base-dev qt6-serialport-dev libqt6svg6 libgl-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
-    fonts-dejavu-core
+    fonts-dejavu-core \
+    xvfb openbox xdotool wmctrl x11-utils

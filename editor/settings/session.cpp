@@ -17,6 +17,9 @@ QString key()
     return QString::fromLatin1(kSettingsKey);
 }
 
+// Read as the default of Left and Top to tell a stored place from none: no screen lies there.
+constexpr int kNotStored = std::numeric_limits<int>::min();
+
 // Squared distance between two rectangles; 0 when they touch or overlap.
 long long distance2(const QRect &a, const QRect &b)
 {
@@ -66,10 +69,15 @@ void runStartUp(SessionWindow &window)
 
     const QRect current = window.frameGeometry();
     window.setOuterHeight(RegReadInteger(key(), kHeight, current.height()));
-    const QPoint stored(RegReadInteger(key(), kLeft, current.left()),
-                        RegReadInteger(key(), kTop, current.top()));
-    const QRect frame(stored, window.frameGeometry().size());
-    window.moveOuterTo(placeOnScreens(frame, window.screenAreas()));
+    // A place never stored is left to the window manager, as for any new window.
+    const int left = RegReadInteger(key(), kLeft, kNotStored);
+    const int top = RegReadInteger(key(), kTop, kNotStored);
+    if (left != kNotStored || top != kNotStored) {
+        const QPoint stored(left != kNotStored ? left : current.left(),
+                            top != kNotStored ? top : current.top());
+        const QRect frame(stored, window.frameGeometry().size());
+        window.moveOuterTo(placeOnScreens(frame, window.screenAreas()));
+    }
 
     window.setComPortIndex(RegReadInteger(key(), kComPort, kComPortDefault));
     if (RegReadBool(key(), kShowCommandInfo, kShowCommandInfoDefault))

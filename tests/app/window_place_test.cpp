@@ -1,0 +1,266 @@
+// The main window's place across restarts of the desktop program under a real X server and
+// window manager: the frame's top left corner is stored at close and must come back exactly,
+// however often the program starts. Offscreen windows have no frame, so only a window manager
+// shows a window that climbs by its title bar at every start.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPoint>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kRestarts = 5;
+constexpr auto kPatience = 20s;
+
+const char *const kTools[] = {"Xvfb", "openbox", "xdotool", "wmctrl", "xwininfo"};
+
+// Runs a tool to its end and returns what it printed; nothing when it failed.
+std::optional<QString> run(const QString &program, const QStringList &args,
+                           const QProcessEnvironment &env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, args);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+template <typename Done> bool waitFor(Done done)
+{
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// An X server of the test's own with openbox managing its windows.
+class Desktop
+{
+public:
+    // Empty when a tool is missing or the server does not come up; why() says which.
+    static std::unique_ptr<Desktop> start()
+    {
+        auto desktop = std::unique_ptr<Desktop>(new Desktop);
+        for (const char *tool : kTools) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+                s_why = QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
+                return nullptr;
+            }
+        }
+        int number = 90;
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
+               QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            ++number;
+        const QString display = QStringLiteral(":%1").arg(number);
+        desktop->m_server.start(QStringLiteral("Xvfb"),
+                                {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!waitFor([&] {
+                return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+                       desktop->m_server.state() == QProcess::NotRunning;
+            }) ||
+            desktop->m_server.state() == QProcess::NotRunning) {
+            s_why = QStringLiteral("Xvfb did not start on %1").arg(display);
+            return nullptr;
+        }
+        desktop->m_env.insert(QStringLiteral("DISPLAY"), display);
+        desktop->m_manager.setProcessEnvironment(desktop->m_env);
+        desktop->m_manager.start(QStringLiteral("openbox"), {});
+        if (!waitFor([&] { return run("wmctrl", {"-m"}, desktop->m_env).has_value(); })) {
+            s_why = QStringLiteral("openbox did not take over %1").arg(display);
+            return nullptr;
+        }
+        return desktop;
+    }
+    static QString why() { return s_why; }
+
+    ~Desktop()
+    {
+        for (QProcess *process : {&m_manager, &m_server}) {
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+
+    const QProcessEnvironment &env() const { return m_env; }
+
+private:
+    Desktop() = default;
+
+    static inline QString s_why;
+    QProcess m_server;
+    QProcess m_manager;
+    QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
+};
+
+// One start of the desktop program with a settings folder of the test's own.
+class Program
+{
+public:
+    Program(const QProcessEnvironment &desktop, const QString &configHome)
+    {
+        QProcessEnvironment env = desktop;
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        m_env = env;
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(QEB_DESKTOP_PROGRAM), {});
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // The main window once it is mapped.
+    bool findWindow()
+    {
+        const QString pid = QString::number(m_process.processId());
+        return waitFor([&] {
+            const auto found =
+                run("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "QEB"}, m_env);
+            if (!found || found->trimmed().isEmpty())
+                return false;
+            m_window = found->split('\n').first().trimmed();
+            return true;
+        });
+    }
+
+    // The frame's top left corner on the screen: the client's place less its place in the frame.
+    std::optional<QPoint> framePlace()
+    {
+        const auto info = run("xwininfo", {"-id", m_window}, m_env);
+        if (!info)
+            return std::nullopt;
+        auto field = [&](const char *name) {
+            const int at = info->indexOf(QLatin1String(name));
+            return at < 0 ? 0 : info->mid(at + int(qstrlen(name))).section('\n', 0, 0).toInt();
+        };
+        const QPoint place(field("Absolute upper-left X:") - field("Relative upper-left X:"),
+                           field("Absolute upper-left Y:") - field("Relative upper-left Y:"));
+        // Settled once two readings agree.
+        const std::optional<QPoint> previous = m_lastFrame;
+        m_lastFrame = place;
+        if (previous != place)
+            return std::nullopt;
+        return place;
+    }
+
+    // Drags the title bar by offset, as a user moves the window.
+    bool dragBy(const QPoint &from, const QPoint &offset)
+    {
+        const QPoint grip = from + QPoint(150, 8);
+        const QPoint half = grip + QPoint(offset.x() / 2, offset.y() / 2);
+        const QPoint to = grip + offset;
+        return run("xdotool",
+                   {"mousemove", QString::number(grip.x()), QString::number(grip.y()), "mousedown",
+                    "1", "mousemove", QString::number(half.x()), QString::number(half.y()),
+                    "mousemove", QString::number(to.x()), QString::number(to.y()), "mouseup", "1"},
+                   m_env)
+            .has_value();
+    }
+
+    // Closes the window through the window manager, as the title bar's close button does.
+    bool close()
+    {
+        return run("wmctrl", {"-i", "-c", m_window}, m_env) &&
+               m_process.waitForFinished(30000) && m_process.exitCode() == 0;
+    }
+
+    std::optional<QPoint> settledPlace()
+    {
+        std::optional<QPoint> place;
+        waitFor([&] { return (place = framePlace()).has_value(); });
+        return place;
+    }
+
+private:
+    QProcess m_process;
+    QProcessEnvironment m_env;
+    QString m_window;
+    std::optional<QPoint> m_lastFrame;
+};
+
+struct PlaceCase
+{
+    const char *name;
+    const char *settings; // what the settings file holds before the first start
+};
+
+class WindowPlace : public ::testing::TestWithParam<PlaceCase>
+{
+protected:
+    static void SetUpTestSuite() { s_desktop = Desktop::start(); }
+    static void TearDownTestSuite() { s_desktop.reset(); }
+
+    static inline std::unique_ptr<Desktop> s_desktop;
+};
+
+TEST_P(WindowPlace, StaysWhereItWasLeftAcrossRestarts)
+{
+    if (!s_desktop)
+        GTEST_SKIP() << "no X server with a window manager: " << Desktop::why().toStdString();
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("QEBProgrammer")));
+    QFile settings(config.filePath(QStringLiteral("QEBProgrammer/QEBProgrammer.conf")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(GetParam().settings);
+    settings.close();
+
+    std::optional<QPoint> left;
+    {
+        Program first(s_desktop->env(), config.path());
+        ASSERT_TRUE(first.findWindow()) << "the main window did not appear";
+        const auto placed = first.settledPlace();
+        ASSERT_TRUE(placed);
+        ASSERT_TRUE(first.dragBy(*placed, QPoint(137, 91)));
+        left = first.settledPlace();
+        ASSERT_TRUE(left);
+        ASSERT_NE(*left, *placed) << "the drag did not move the window";
+        ASSERT_TRUE(first.close());
+    }
+    for (int start = 1; start <= kRestarts; ++start) {
+        Program again(s_desktop->env(), config.path());
+        ASSERT_TRUE(again.findWindow()) << "start " << start;
+        const auto place = again.settledPlace();
+        ASSERT_TRUE(place);
+        EXPECT_EQ(*place, *left) << "start " << start << " came up at " << place->x() << ","
+                                 << place->y() << " instead of " << left->x() << ","
+                                 << left->y();
+        ASSERT_TRUE(again.close());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, WindowPlace,
+    ::testing::Values(PlaceCase{"FirstStart", ""},
+                      // Stay on top recreates the native window during start-up.
+                      PlaceCase{"StayOnTopWide",
+                                "[General]\nStayOnTop=1\nShowCommandTable=1\nLeft=40\nTop=60\n"}),
+    [](const auto &param) { return std::string(param.param.name); });
+
+} // namespace
