@@ -1,5 +1,6 @@
 #include "extras/pushlistwindow.h"
 
+#include "editor/documentfiles.h"
 #include "editor/messages.h"
 #include "extras/placement.h"
 #include "model/programfile.h"
@@ -138,8 +139,7 @@ void TFormPushList::SaveBtnClick()
     const QString name = userDialogs().saveFileName(this, QString::fromLatin1(kTextFileFilter));
     if (name.isEmpty())
         return;
-    if (const auto error = writeTextFile(name.toStdString(), m_text))
-        ShowErrorBox(QString::fromStdString(*error));
+    writeTextFileOrReport(name, m_text);
 }
 
 void TFormPushList::CloseBtnClick()

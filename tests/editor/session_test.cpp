@@ -6,6 +6,7 @@
 #include "extras/aboutwindow.h"
 #include "extras/pushlistwindow.h"
 #include "link/recordingportlines.h"
+#include "model/filenames.h"
 #include "model/timing.h"
 #include "tests/editor/form_fixture.h"
 
@@ -17,6 +18,9 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QToolButton>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -278,6 +282,34 @@ TEST_F(Session, AFileThatIsGoneLoadsNothingAndKeepsItsName)
 
     closeForm();
     EXPECT_EQ(stored().at("LoadedFile"), gone);
+}
+
+// A text store cannot keep a name that is not UTF-8, so it goes in as bytes and comes back
+// byte for byte; the file on disk is checked, as the store keeps what it wrote in memory.
+TEST_F(Session, ANameThatIsNotUtf8IsRestoredAndStoredByteForByte)
+{
+    const std::string folder = m_dir.path().toStdString();
+    const std::string path = folder + "/pr\xfcg.qeb";
+    const std::string stored = "@ByteArray(" + folder + "/pr\\xfcg.qeb)";
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string bytes = "00  13  Port 3\r\n";
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    }
+    seed("LoadedFile=" + QByteArray::fromStdString(stored) + "\n");
+    TForm1 &form = start();
+
+    EXPECT_EQ(shown(form), std::vector<std::string>{"00  13  Port 3"});
+    EXPECT_EQ(encodeFileName(form.documentFileName()), path);
+    EXPECT_EQ(form.LFileName->text(), decodeFileName("pr\xfcg.qeb"));
+    EXPECT_TRUE(m_dialogs.messages.empty());
+
+    closeForm();
+    QFile ini(m_settings);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("LoadedFile=" + QByteArray::fromStdString(stored) + "\n"));
 }
 
 TEST_F(Session, ClosingWithThePortOpenClosesItAfterEveryValueIsWritten)
