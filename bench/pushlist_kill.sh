@@ -3,11 +3,11 @@
 # every trial leaves either the old list or the new one in OUT, never a mix or nothing.
 # It takes minutes, so it is no ctest test: run it by hand and read its figures.
 #
-#   bench/pushlist_kill.sh [QEB] [TRIALS]     (defaults: build-test/qeb, 300)
+#   bench/pushlist_kill.sh [QEB] [TRIALS]     (defaults: build-test/app/qeb, 300)
 
 set -euo pipefail
 
-qeb=${1:-build-test/qeb}
+qeb=${1:-build-test/app/qeb}
 trials=${2:-300}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

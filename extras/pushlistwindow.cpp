@@ -3,7 +3,6 @@
 #include "editor/documentfiles.h"
 #include "editor/messages.h"
 #include "extras/placement.h"
-#include "model/programfile.h"
 #include "model/pushlist.h"
 
 #include <QFontDatabase>

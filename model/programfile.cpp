@@ -135,8 +135,8 @@ int createTemporary(const std::string &target, std::string &temporary)
         std::string suffix(6, ' ');
         for (char &c : suffix)
             c = kLetters[random() % (sizeof kLetters - 1)];
-        temporary = (target.find('/') == std::string::npos ? "" : folder + "/") + "." + name +
-                    "." + suffix;
+        temporary =
+            (target.find('/') == std::string::npos ? "" : folder + "/") + "." + name + "." + suffix;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -181,23 +181,17 @@ Lines splitLines(const std::string &bytes)
 {
     Lines lines;
     const std::size_t end = std::min(bytes.find('\0'), bytes.size());
-    std::string current;
-    bool open = false; // characters (or nothing) since the last line end
-    for (std::size_t i = 0; i < end; ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(current);
-            current.clear();
-            open = false;
-            if (c == '\r' && i + 1 < end && bytes[i + 1] == '\n')
-                ++i;
-        } else {
-            current.push_back(c);
-            open = true;
-        }
+    // Whole lines are cut out at once: a file may be one line of many megabytes.
+    std::size_t start = 0;
+    while (start < end) {
+        const std::size_t stop = std::min(bytes.find_first_of("\r\n", start), end);
+        lines.push_back(bytes.substr(start, stop - start));
+        if (stop == end)
+            break;
+        start = stop + 1;
+        if (bytes[stop] == '\r' && start < end && bytes[start] == '\n')
+            ++start;
     }
-    if (open)
-        lines.push_back(current);
     return lines;
 }
 
@@ -263,9 +257,11 @@ std::optional<std::string> writeTextFile(const std::string &path, const Lines &l
     return replace(path, target, &old, data);
 }
 
-bool writeTextTo(int descriptor, const Lines &lines)
+std::optional<std::string> writeTextTo(int descriptor, const Lines &lines)
 {
-    return writeAll(descriptor, joinLines(lines));
+    if (!writeAll(descriptor, joinLines(lines)))
+        return kStreamWriteError;
+    return std::nullopt;
 }
 
 bool isRegularFile(const std::string &path)

@@ -43,8 +43,9 @@ enum class SpecialTarget { Refuse, WriteInto };
 std::optional<std::string> writeTextFile(const std::string &path, const Lines &lines,
                                          SpecialTarget special = SpecialTarget::Refuse);
 
-// Writes lines with CR LF to an open descriptor (standard output); false when a write failed.
-bool writeTextTo(int descriptor, const Lines &lines);
+// Writes lines with CR LF to an open descriptor (standard output). Returns
+// "Stream write error" when a write failed.
+std::optional<std::string> writeTextTo(int descriptor, const Lines &lines);
 
 // Whether path names an existing regular file (following symbolic links).
 bool isRegularFile(const std::string &path);

@@ -21,11 +21,9 @@ int runPushlist(const Args &args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == "-o" || arg == "--output") {
-            if (i + 1 >= args.size())
+            if (i + 1 >= args.size() || args[i + 1].empty())
                 return usageError("pushlist", "option '" + arg + "' needs a file name");
             out = args[++i];
-            if (out->empty())
-                return usageError("pushlist", "option '" + arg + "' needs a file name");
         } else if (const auto error = takeFileOperand("pushlist", arg, file)) {
             return *error;
         }
@@ -41,16 +39,12 @@ int runPushlist(const Args &args)
         std::cerr << withFullStop(list.error) << "\n";
         return kExitFailed;
     }
-    if (out == "-") {
-        if (!writeTextTo(STDOUT_FILENO, list.text)) {
-            std::cerr << withFullStop(kStreamWriteError) << "\n";
-            return kExitFailed;
-        }
-        return kExitOk;
-    }
     if (out) {
-        // A FIFO, a device or /dev/stdout is written into; only a regular file is replaced.
-        if (const auto error = writeTextFile(*out, list.text, SpecialTarget::WriteInto)) {
+        // - is standard output; a FIFO, a device or /dev/stdout is written into; only a
+        // regular file is replaced.
+        const auto error = *out == "-" ? writeTextTo(STDOUT_FILENO, list.text)
+                                       : writeTextFile(*out, list.text, SpecialTarget::WriteInto);
+        if (error) {
             std::cerr << withFullStop(*error) << "\n";
             return kExitFailed;
         }

@@ -12,7 +12,10 @@ namespace {
 const std::string kQeb = QEB_CLI;
 const std::string kOld = "old list, kept byte for byte\r\n";
 
-std::string fixturePath(const char *name) { return testFile("fixtures", name).toStdString(); }
+std::string fixturePath(const char *name)
+{
+    return testFile("fixtures", name).toStdString();
+}
 
 // The list as -o writes it: the printed list with CR LF line ends.
 std::string expectedList(const std::string &program)
@@ -57,20 +60,22 @@ TEST_P(PushlistOut, FailsWithTheOldFileKeptOrWritesWithoutReplacing)
     } else {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        if (reader)
+        if (reader) {
             EXPECT_EQ(reader->stop(), expected);
-        if (target.isNode())
+        }
+        if (target.isNode()) {
             EXPECT_TRUE(target.unchanged()) << "the node stays a node";
-        else
+        } else {
             EXPECT_EQ(readFileBytes(target.path), expected);
+        }
     }
     EXPECT_TRUE(target.sameNames()) << "no temporary file, no other name";
+    removeFolderFiles(programs.path().toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, PushlistOut, ::testing::ValuesIn(kAllTargets),
-                         [](const auto &info) { return targetName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Targets, PushlistOut, ::testing::ValuesIn(kAllTargets), targetCaseName);
 
-TEST(PushlistOut, DashAndDevStdoutPrintTheFileAndAnEmptyNameIsAUsageError)
+TEST(PushlistStdout, DashAndDevStdoutPrintTheFileAndAnEmptyNameIsAUsageError)
 {
     const std::string program = fixturePath("good.qeb");
     const std::string expected = expectedList(program);

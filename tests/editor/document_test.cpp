@@ -385,8 +385,8 @@ TEST_P(SaveToOsTarget, KeepsTheOldFileOnFailureAndNeverReplacesANode)
         click(saveAs ? form.SaveAsBtn : form.SaveBtn);
     }
 
+    EXPECT_EQ(dialogs.texts(), target.expectedMessages(name));
     if (kind == OsTarget::NonUtf8Name) {
-        EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_FALSE(form.isModified());
         EXPECT_EQ(encodeFileName(form.documentFileName()), target.path);
         std::string saved;
@@ -394,12 +394,7 @@ TEST_P(SaveToOsTarget, KeepsTheOldFileOnFailureAndNeverReplacesANode)
             saved += line + "\r\n";
         EXPECT_EQ(readFileBytes(target.path), saved);
     } else {
-        ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.messages[0].text,
-                  target.writeFails()
-                      ? QString("Stream write error.")
-                      : "Cannot create file \"" + name + "\". Not a regular file.");
-        EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Error);
+        EXPECT_EQ(dialogs.messages.at(0).kind, MsgKind::Error);
         EXPECT_TRUE(form.isModified());
         EXPECT_TRUE(form.SaveBtn->isEnabled());
         EXPECT_EQ(form.documentFileName(), before);
@@ -408,12 +403,12 @@ TEST_P(SaveToOsTarget, KeepsTheOldFileOnFailureAndNeverReplacesANode)
     EXPECT_TRUE(target.sameNames()) << "no temporary file, no other name";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Document, SaveToOsTarget, ::testing::Combine(::testing::ValuesIn(kAllTargets), ::testing::Bool()),
-    [](const auto &info) {
-        return std::string(targetName(std::get<0>(info.param))) +
-               (std::get<1>(info.param) ? "_SaveAs" : "_Save");
-    });
+INSTANTIATE_TEST_SUITE_P(Document, SaveToOsTarget,
+                         ::testing::Combine(::testing::ValuesIn(kAllTargets), ::testing::Bool()),
+                         [](const auto &test) {
+                             return std::string(targetName(std::get<0>(test.param))) +
+                                    (std::get<1>(test.param) ? "_SaveAs" : "_Save");
+                         });
 
 TEST_F(Document, DisabledDocumentCommandsKeepSaveOffUntilEnabledAgain)
 {

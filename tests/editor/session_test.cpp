@@ -310,6 +310,7 @@ TEST_F(Session, ANameThatIsNotUtf8IsRestoredAndStoredByteForByte)
     QFile ini(m_settings);
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("LoadedFile=" + QByteArray::fromStdString(stored) + "\n"));
+    ::unlink(path.c_str()); // QTemporaryDir cannot remove that name
 }
 
 TEST_F(Session, ClosingWithThePortOpenClosesItAfterEveryValueIsWritten)

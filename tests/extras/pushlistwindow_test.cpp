@@ -115,16 +115,10 @@ TEST_P(PushListSaveToOsTarget, KeepsTheOldFileOnFailureAndNeverReplacesANode)
         click("SaveBtn");
     }
 
+    EXPECT_EQ(m_dialogs.texts(), target.expectedMessages(name));
     if (GetParam() == test::OsTarget::NonUtf8Name) {
-        EXPECT_TRUE(m_dialogs.messages.empty());
         EXPECT_EQ(test::readFileBytes(target.path), kSavedText);
     } else {
-        ASSERT_EQ(m_dialogs.messages.size(), 1u);
-        EXPECT_EQ(m_dialogs.messages[0].text,
-                  target.writeFails()
-                      ? QString("Stream write error.")
-                      : "Cannot create file \"" + name + "\". Not a regular file.");
-        EXPECT_EQ(m_dialogs.messages[0].kind, MsgKind::Error);
         EXPECT_TRUE(target.unchanged());
     }
     EXPECT_TRUE(target.sameNames()) << "no temporary file, no other name";
@@ -132,7 +126,7 @@ TEST_P(PushListSaveToOsTarget, KeepsTheOldFileOnFailureAndNeverReplacesANode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PushListSaveToOsTarget, ::testing::ValuesIn(test::kAllTargets),
-                         [](const auto &info) { return test::targetName(info.param); });
+                         test::targetCaseName);
 
 TEST_F(PushListWindow, ALineThatDoesNotDecodeKeepsTheWindowHidden)
 {

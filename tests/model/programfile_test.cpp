@@ -172,8 +172,9 @@ TEST(FileNames, EveryByteSurvivesDecodingAndEncoding)
         const QString name = decodeFileName(bytes);
         EXPECT_EQ(encodeFileName(name), bytes) << bytes;
         EXPECT_EQ(isUtf8FileName(bytes), utf8) << bytes;
-        if (utf8)
+        if (utf8) {
             EXPECT_EQ(name, QString::fromUtf8(bytes)) << bytes;
+        }
     }
     EXPECT_EQ(decodeFileName("x\xfcy"), QString::fromUtf16(u"x\xdcfcy"));
 }

@@ -14,7 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
@@ -62,6 +65,14 @@ inline std::vector<std::string> folderNames(const std::string &folder)
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Removes the files of a folder by their bytes: QTemporaryDir cannot remove a name that is
+// not UTF-8.
+inline void removeFolderFiles(const std::string &folder)
+{
+    for (const std::string &name : folderNames(folder))
+        ::unlink((folder + "/" + name).c_str());
 }
 
 // Lowers this process's file size limit (the soft one, so it can be raised again) for its
@@ -143,6 +154,12 @@ inline const char *targetName(OsTarget target)
     return "";
 }
 
+// Names a table case after its target.
+inline std::string targetCaseName(const ::testing::TestParamInfo<OsTarget> &test)
+{
+    return targetName(test.param);
+}
+
 inline const OsTarget kAllTargets[] = {OsTarget::SizeLimit, OsTarget::FullDisk, OsTarget::Fifo,
                                        OsTarget::DeviceNode, OsTarget::NonUtf8Name};
 
@@ -189,6 +206,7 @@ public:
     {
         if (m_mounted)
             ::umount2(folder.c_str(), MNT_DETACH);
+        removeFolderFiles(folder);
     }
     OsTargetFolder(const OsTargetFolder &) = delete;
     OsTargetFolder &operator=(const OsTargetFolder &) = delete;
@@ -205,6 +223,18 @@ public:
     std::optional<rlim_t> sizeLimit() const
     {
         return m_kind == OsTarget::SizeLimit ? std::optional<rlim_t>(kSizeLimit) : std::nullopt;
+    }
+
+    // The error box a window's writer shows for this target (name as the dialog gave it):
+    // none when the file is written, the write message when the system fails it, and the
+    // create message for a FIFO or device, which a window never writes into.
+    QStringList expectedMessages(const QString &name) const
+    {
+        if (writeFails())
+            return {QStringLiteral("Stream write error.")};
+        if (isNode())
+            return {"Cannot create file \"" + name + "\". Not a regular file."};
+        return {};
     }
 
     // The target is what it was: the same bytes, or the same kind of node.
