@@ -9,6 +9,7 @@
 #include "model/filenames.h"
 #include "model/timing.h"
 #include "tests/editor/form_fixture.h"
+#include "tests/support/os_targets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,9 +19,6 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QToolButton>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -290,15 +288,9 @@ TEST_F(Session, ANameThatIsNotUtf8IsRestoredAndStoredByteForByte)
 {
     const std::string folder = m_dir.path().toStdString();
     const std::string path = folder + "/pr\xfcg.qeb";
-    const std::string stored = "@ByteArray(" + folder + "/pr\\xfcg.qeb)";
-    {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        ASSERT_GE(fd, 0);
-        const std::string bytes = "00  13  Port 3\r\n";
-        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        ::close(fd);
-    }
-    seed("LoadedFile=" + QByteArray::fromStdString(stored) + "\n");
+    const std::string storedName = "@ByteArray(" + folder + "/pr\\xfcg.qeb)";
+    ASSERT_TRUE(test::writeFileBytes(path, "00  13  Port 3\r\n"));
+    seed("LoadedFile=" + QByteArray::fromStdString(storedName) + "\n");
     TForm1 &form = start();
 
     EXPECT_EQ(shown(form), std::vector<std::string>{"00  13  Port 3"});
@@ -309,7 +301,7 @@ TEST_F(Session, ANameThatIsNotUtf8IsRestoredAndStoredByteForByte)
     closeForm();
     QFile ini(m_settings);
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(ini.readAll().contains("LoadedFile=" + QByteArray::fromStdString(stored) + "\n"));
+    EXPECT_TRUE(ini.readAll().contains("LoadedFile=" + QByteArray::fromStdString(storedName) + "\n"));
     ::unlink(path.c_str()); // QTemporaryDir cannot remove that name
 }
 
