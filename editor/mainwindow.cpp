@@ -2,12 +2,14 @@
 
 #include "editor/mainwindow.h"
 
+#include "editor/documentfiles.h"
 #include "editor/grid/commandgrid.h"
 #include "editor/listingview.h"
 #include "editor/messages.h"
 #include "editor/portselector.h"
 #include "link/programmingrun.h"
 #include "model/common.h"
+#include "model/filenames.h"
 #include "model/instructionset.h"
 #include "model/programfile.h"
 
@@ -15,7 +17,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -143,7 +144,7 @@ void makeBold(QWidget *widget)
 
 QString nameOf(const QString &path)
 {
-    return QString::fromStdString(fileNamePart(path.toStdString()));
+    return decodeFileName(fileNamePart(encodeFileName(path)));
 }
 
 } // namespace
@@ -531,10 +532,8 @@ void TForm1::setDocumentName(const QString &path)
 bool TForm1::loadDocument(const QString &path)
 {
     Lines read;
-    if (const auto error = readProgramFile(path.toStdString(), read)) {
-        ShowErrorBox(QString::fromStdString(*error));
+    if (!readProgramFileOrReport(path, read))
         return false;
-    }
     // Dropped before the refresh below, which would write it into the new listing.
     setPendingEdit(false);
     m_lines = std::move(read);
@@ -562,16 +561,12 @@ bool TForm1::askToSaveChanges()
 
 bool TForm1::writeDocument(const QString &path)
 {
-    if (const auto error = writeTextFile(path.toStdString(), m_lines)) {
-        ShowErrorBox(QString::fromStdString(*error));
-        return false;
-    }
-    return true;
+    return writeTextFileOrReport(path, m_lines);
 }
 
 TForm1::SaveResult TForm1::save()
 {
-    if (m_fileName != QLatin1String(kUnnamed) && QFileInfo(m_fileName).isFile()) {
+    if (m_fileName != QLatin1String(kUnnamed) && isRegularFile(encodeFileName(m_fileName))) {
         if (!writeDocument(m_fileName))
             return SaveResult::Failed;
         setModified(false);
@@ -586,9 +581,9 @@ TForm1::SaveResult TForm1::saveAs()
         userDialogs().saveFileName(this, QString::fromLatin1(kProgramFileFilter));
     if (chosen.isEmpty())
         return SaveResult::Cancelled;
-    const QString path = QString::fromStdString(saveAsFinalName(chosen.toStdString()));
+    const QString path = decodeFileName(saveAsFinalName(encodeFileName(chosen)));
     // The dialog asked about the name as typed; the extension may have changed since.
-    if (path != chosen && QFileInfo::exists(path)) {
+    if (path != chosen && fileExists(encodeFileName(path))) {
         const int answer = ShowSoundMessage(
             QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(nameOf(path)),
             QString::fromLatin1(kAppTitle), MsgKind::Information, MbYes | MbNo);

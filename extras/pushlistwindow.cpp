@@ -1,8 +1,8 @@
 #include "extras/pushlistwindow.h"
 
+#include "editor/documentfiles.h"
 #include "editor/messages.h"
 #include "extras/placement.h"
-#include "model/programfile.h"
 #include "model/pushlist.h"
 
 #include <QFontDatabase>
@@ -138,8 +138,7 @@ void TFormPushList::SaveBtnClick()
     const QString name = userDialogs().saveFileName(this, QString::fromLatin1(kTextFileFilter));
     if (name.isEmpty())
         return;
-    if (const auto error = writeTextFile(name.toStdString(), m_text))
-        ShowErrorBox(QString::fromStdString(*error));
+    writeTextFileOrReport(name, m_text);
 }
 
 void TFormPushList::CloseBtnClick()

@@ -20,24 +20,43 @@ Lines splitLines(const std::string &bytes);
 // Every line followed by CR LF.
 std::string joinLines(const Lines &lines);
 
-// Reads a program file. On failure returns "Cannot open file "%s". %s" and leaves lines as
-// they were.
+// The largest file the readers take: far above any program, small enough to hold in memory.
+inline constexpr std::size_t kMaxReadBytes = 16 * 1024 * 1024;
+
+// Reads a program file (path as the system's bytes), in pieces and only up to its first NUL,
+// so an endless input such as /dev/zero ends. On failure returns
+// "Cannot open file "%s". %s" (a file above kMaxReadBytes: "... The file is larger than
+// 16 MiB") and leaves lines as they were.
 std::optional<std::string> readProgramFile(const std::string &path, Lines &lines);
 
-// Writes lines with CR LF. The file is replaced only once every byte is written and flushed,
-// so a failure leaves an existing file untouched. Returns the failure message, if any:
-// "Cannot create file "%s". %s" or "Stream write error".
-std::optional<std::string> writeTextFile(const std::string &path, const Lines &lines);
+// The message of a write that failed after the file was created.
+inline constexpr const char *kStreamWriteError = "Stream write error";
+
+// What a writer does with a target that exists but is not a regular file (a FIFO, a device,
+// /dev/stdout): refuse it, or write into it directly instead of replacing it.
+enum class SpecialTarget { Refuse, WriteInto };
+
+// Writes lines with CR LF. A regular file (or a new one) is replaced only once every byte is
+// written and synced to the disk, through a temporary file in the same folder that a failure
+// removes again, so a failure leaves an existing file byte for byte as it was. Returns the
+// failure message, if any: "Cannot create file "%s". %s" or "Stream write error".
+std::optional<std::string> writeTextFile(const std::string &path, const Lines &lines,
+                                         SpecialTarget special = SpecialTarget::Refuse);
+
+// Writes lines with CR LF to an open descriptor (standard output). Returns
+// "Stream write error" when a write failed.
+std::optional<std::string> writeTextTo(int descriptor, const Lines &lines);
+
+// Whether path names an existing regular file (following symbolic links).
+bool isRegularFile(const std::string &path);
+
+// Whether anything exists under path.
+bool fileExists(const std::string &path);
 
 // The name Save as writes: the extension of the name part replaced by (or given) ".qeb".
 std::string saveAsFinalName(const std::string &chosen);
 
 // Name part of a path (what follows the last folder separator).
 std::string fileNamePart(const std::string &path);
-
-namespace testhooks {
-// Makes the next writes fail after this many bytes (nullopt: writes work again).
-void setWriteFailureAfter(std::optional<std::size_t> bytes);
-} // namespace testhooks
 
 } // namespace qeb

@@ -6,9 +6,14 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Under a file size limit (ulimit -f) a save beyond it must fail and be reported, with
+    // the old file kept, instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // Every window exists for the whole run and is only shown and hidden.
     qeb::TForm1 form1;

@@ -3,7 +3,10 @@
 #include "model/programfile.h"
 #include "model/pushlist.h"
 
+#include <unistd.h>
+
 #include <iostream>
+#include <optional>
 
 namespace qeb::cli {
 
@@ -14,11 +17,11 @@ constexpr int kExitFailed = 1;
 int runPushlist(const Args &args)
 {
     std::string file;
-    std::string out;
+    std::optional<std::string> out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == "-o" || arg == "--output") {
-            if (i + 1 >= args.size())
+            if (i + 1 >= args.size() || args[i + 1].empty())
                 return usageError("pushlist", "option '" + arg + "' needs a file name");
             out = args[++i];
         } else if (const auto error = takeFileOperand("pushlist", arg, file)) {
@@ -36,8 +39,12 @@ int runPushlist(const Args &args)
         std::cerr << withFullStop(list.error) << "\n";
         return kExitFailed;
     }
-    if (!out.empty()) {
-        if (const auto error = writeTextFile(out, list.text)) {
+    if (out) {
+        // - is standard output; a FIFO, a device or /dev/stdout is written into; only a
+        // regular file is replaced.
+        const auto error = *out == "-" ? writeTextTo(STDOUT_FILENO, list.text)
+                                       : writeTextFile(*out, list.text, SpecialTarget::WriteInto);
+        if (error) {
             std::cerr << withFullStop(*error) << "\n";
             return kExitFailed;
         }
@@ -53,7 +60,8 @@ const Subcommand kPushlist = {
     "Prints the button push list of FILE: for every code line the number of S1 presses for\n"
     "the command digit and the value digit, for entering the program by hand.\n\n"
     "  -o, --output OUT   write the list to OUT (CR LF line ends) instead of printing it;\n"
-    "                     OUT is replaced only when the whole list was written\n\n"
+    "                     a regular file OUT is replaced only when the whole list was\n"
+    "                     written, a FIFO or device is written into, - is standard output\n\n"
     "Exit status: 0 done, 1 a line does not decode or OUT cannot be written,\n"
     "2 usage error or unreadable file.\n",
     runPushlist};

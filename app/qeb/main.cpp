@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -103,5 +104,8 @@ int main(int argc, char **argv)
 {
     // Qt's file classes are used for reading and writing; no event loop is needed here.
     QCoreApplication app(argc, argv);
+    // Under a file size limit (ulimit -f) a write beyond it must fail and be reported, with
+    // the old file kept, instead of killing the tool half way.
+    std::signal(SIGXFSZ, SIG_IGN);
     return qeb::cli::main(argc, argv);
 }

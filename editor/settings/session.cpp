@@ -2,9 +2,9 @@
 
 #include "editor/settings/settingsstore.h"
 #include "model/common.h"
+#include "model/filenames.h"
 #include "model/helptexts.h"
-
-#include <QFileInfo>
+#include "model/programfile.h"
 
 #include <algorithm>
 #include <limits>
@@ -98,10 +98,11 @@ void runStartUp(SessionWindow &window)
     window.buildCommandTable();
     window.CommandGridBtnClick();
 
-    const QString file = RegReadString(key(), kLoadedFile, QString::fromLatin1(kLoadedFileDefault));
+    const QString file =
+        RegReadFileName(key(), kLoadedFile, QString::fromLatin1(kLoadedFileDefault));
     window.setDocumentFileName(file);
     // "Unnamed" stands for no file, also where a file of that name lies in the working folder.
-    if (file != QLatin1String(kLoadedFileDefault) && QFileInfo(file).isFile())
+    if (file != QLatin1String(kLoadedFileDefault) && isRegularFile(encodeFileName(file)))
         window.loadProgram(file);
     window.selectLastLine();
 }
@@ -120,7 +121,7 @@ void runShutDown(SessionWindow &window)
     RegWriteBool(key(), kUpdateLine, window.updateLine());
     RegWriteBool(key(), kAddLine, window.addLine());
     RegWriteInteger(key(), kTransferSpeed, window.transferSpeedIndex());
-    RegWriteString(key(), kLoadedFile, window.documentFileName());
+    RegWriteFileName(key(), kLoadedFile, window.documentFileName());
     RegWriteBool(key(), kHint, window.hint());
     if (window.portOpen())
         window.closePort();

@@ -1,6 +1,7 @@
 #include "editor/settings/settingsstore.h"
 
 #include "model/common.h"
+#include "model/filenames.h"
 
 #include <QSettings>
 #include <QVariant>
@@ -106,6 +107,14 @@ bool RegWriteString(const QString &key, const QString &name, const QString &text
     return writeValue(key, name, text);
 }
 
+bool RegWriteFileName(const QString &key, const QString &name, const QString &fileName)
+{
+    const std::string bytes = encodeFileName(fileName);
+    if (isUtf8FileName(bytes))
+        return writeValue(key, name, fileName);
+    return writeValue(key, name, QByteArray::fromStdString(bytes));
+}
+
 bool RegWriteInteger(const QString &key, const QString &name, int number)
 {
     return writeValue(key, name, number);
@@ -124,6 +133,15 @@ QString RegReadString(const QString &key, const QString &name, const QString &de
         return defaultText;
     const QString text = value->toString();
     return text.isEmpty() ? defaultText : text;
+}
+
+QString RegReadFileName(const QString &key, const QString &name, const QString &defaultName)
+{
+    bool typed = false;
+    const auto value = readValue(key, name, &typed);
+    if (value && value->typeId() == QMetaType::QByteArray && !value->toByteArray().isEmpty())
+        return decodeFileName(value->toByteArray().toStdString());
+    return RegReadString(key, name, defaultName);
 }
 
 int RegReadInteger(const QString &key, const QString &name, int defaultNumber)

@@ -45,12 +45,18 @@ bool RegWriteInteger(const QString &key, const QString &name, int number);
 // Written as the number 0 or 1.
 bool RegWriteBool(const QString &key, const QString &name, bool flag);
 
+// A file name (decoded as by decodeFileName). A name that is valid UTF-8 is stored as a
+// string like any text; any other is stored as its bytes, since a text store cannot keep them.
+bool RegWriteFileName(const QString &key, const QString &name, const QString &fileName);
+
 // Reads never create the key. A missing key or value, a value of another type and an
 // unreadable store all give the default.
 // An empty stored string also gives the default.
 QString RegReadString(const QString &key, const QString &name, const QString &defaultText);
 // A 32-bit signed number.
 int RegReadInteger(const QString &key, const QString &name, int defaultNumber);
+// A file name stored by RegWriteFileName (or as a plain string).
+QString RegReadFileName(const QString &key, const QString &name, const QString &defaultName);
 // True for any non-zero number.
 bool RegReadBool(const QString &key, const QString &name, bool defaultFlag);
 

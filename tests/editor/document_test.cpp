@@ -3,10 +3,15 @@
 #include "tests/editor/form_fixture.h"
 
 #include "model/common.h"
+#include "model/filenames.h"
 #include "model/helptexts.h"
+#include "tests/support/os_targets.h"
 
 #include <QAction>
 #include <QToolButton>
+
+#include <optional>
+#include <tuple>
 
 namespace qeb::test {
 namespace {
@@ -186,6 +191,24 @@ TEST_F(Document, OpenFailureLeavesTheDocumentAndThePendingEditAlone)
     EXPECT_TRUE(form.ReplaceBtn->isEnabled());
 }
 
+TEST_F(Document, OpenRefusesAFileAbove16MiBAtOnce)
+{
+    const QString huge = dir.filePath("huge.qeb");
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(50 * 1024 * 1024));
+    file.close();
+    dialogs.fileNames = {huge};
+
+    click(form.LoadBtn);
+
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Cannot open file \"" + huge + "\". The file is larger than 16 MiB."});
+    EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Error);
+    EXPECT_EQ(form.lines(), kInitial);
+    EXPECT_EQ(form.documentFileName(), "Unnamed");
+}
+
 TEST_F(Document, CancelledOpenDialogChangesNothing)
 {
     click(form.LoadBtn);
@@ -326,6 +349,66 @@ TEST_F(Document, SaveAsAsksBeforeReplacingTheRenamedFile)
     EXPECT_EQ(readBytes(existing), "00  21  Wait 2 ms\r\n01  30  Jump END\r\n");
     EXPECT_EQ(form.documentFileName(), "Unnamed");
 }
+
+// Save and Save as against targets the operating system makes fail or treats specially: a
+// failure keeps the old file byte for byte, leaves nothing behind and the document modified;
+// a FIFO or device is refused rather than written or replaced.
+class SaveToOsTarget : public FormTest,
+                       public ::testing::WithParamInterface<std::tuple<OsTarget, bool>>
+{
+};
+
+TEST_P(SaveToOsTarget, KeepsTheOldFileOnFailureAndNeverReplacesANode)
+{
+    const auto [kind, saveAs] = GetParam();
+    std::string old;
+    for (const std::string &line : kInitial)
+        old += line + "\r\n";
+    OsTargetFolder target(kind, "prog.qeb", old);
+    if (target.skipReason())
+        GTEST_SKIP() << *target.skipReason();
+    const QString name = decodeFileName(target.path);
+    if (target.isNode())
+        form.setDocumentFileName(name); // a node is never read; Save turns into Save as
+    else
+        ASSERT_TRUE(form.loadDocument(name));
+    form.selectLastLine();
+    click(form.RemoveBtn);
+    ASSERT_TRUE(form.isModified());
+    const QString before = form.documentFileName();
+    dialogs.fileNames = {name};
+
+    {
+        std::optional<FileSizeLimit> limit;
+        if (target.sizeLimit())
+            limit.emplace(*target.sizeLimit());
+        click(saveAs ? form.SaveAsBtn : form.SaveBtn);
+    }
+
+    EXPECT_EQ(dialogs.texts(), target.expectedMessages(name));
+    if (kind == OsTarget::NonUtf8Name) {
+        EXPECT_FALSE(form.isModified());
+        EXPECT_EQ(encodeFileName(form.documentFileName()), target.path);
+        std::string saved;
+        for (const std::string &line : kAfterRemove)
+            saved += line + "\r\n";
+        EXPECT_EQ(readFileBytes(target.path), saved);
+    } else {
+        EXPECT_EQ(dialogs.messages.at(0).kind, MsgKind::Error);
+        EXPECT_TRUE(form.isModified());
+        EXPECT_TRUE(form.SaveBtn->isEnabled());
+        EXPECT_EQ(form.documentFileName(), before);
+        EXPECT_TRUE(target.unchanged());
+    }
+    EXPECT_TRUE(target.sameNames()) << "no temporary file, no other name";
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, SaveToOsTarget,
+                         ::testing::Combine(::testing::ValuesIn(kAllTargets), ::testing::Bool()),
+                         [](const auto &test) {
+                             return std::string(targetName(std::get<0>(test.param))) +
+                                    (std::get<1>(test.param) ? "_SaveAs" : "_Save");
+                         });
 
 TEST_F(Document, DisabledDocumentCommandsKeepSaveOffUntilEnabledAgain)
 {

@@ -6,8 +6,10 @@
 #include "extras/aboutwindow.h"
 #include "extras/pushlistwindow.h"
 #include "link/recordingportlines.h"
+#include "model/filenames.h"
 #include "model/timing.h"
 #include "tests/editor/form_fixture.h"
+#include "tests/support/os_targets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -278,6 +280,29 @@ TEST_F(Session, AFileThatIsGoneLoadsNothingAndKeepsItsName)
 
     closeForm();
     EXPECT_EQ(stored().at("LoadedFile"), gone);
+}
+
+// A text store cannot keep a name that is not UTF-8, so it goes in as bytes and comes back
+// byte for byte; the file on disk is checked, as the store keeps what it wrote in memory.
+TEST_F(Session, ANameThatIsNotUtf8IsRestoredAndStoredByteForByte)
+{
+    const std::string folder = m_dir.path().toStdString();
+    const std::string path = folder + "/pr\xfcg.qeb";
+    const std::string storedName = "@ByteArray(" + folder + "/pr\\xfcg.qeb)";
+    ASSERT_TRUE(test::writeFileBytes(path, "00  13  Port 3\r\n"));
+    seed("LoadedFile=" + QByteArray::fromStdString(storedName) + "\n");
+    TForm1 &form = start();
+
+    EXPECT_EQ(shown(form), std::vector<std::string>{"00  13  Port 3"});
+    EXPECT_EQ(encodeFileName(form.documentFileName()), path);
+    EXPECT_EQ(form.LFileName->text(), decodeFileName("pr\xfcg.qeb"));
+    EXPECT_TRUE(m_dialogs.messages.empty());
+
+    closeForm();
+    QFile ini(m_settings);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("LoadedFile=" + QByteArray::fromStdString(storedName) + "\n"));
+    ::unlink(path.c_str()); // QTemporaryDir cannot remove that name
 }
 
 TEST_F(Session, ClosingWithThePortOpenClosesItAfterEveryValueIsWritten)

@@ -1,5 +1,7 @@
 #include "extras/pushlistwindow.h"
 
+#include "model/filenames.h"
+#include "tests/support/os_targets.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace qeb {
 namespace {
@@ -89,6 +93,40 @@ TEST_F(PushListWindow, AFailedSaveIsReportedAndTheWindowStaysOpen)
     EXPECT_EQ(m_dialogs.messages[0].kind, MsgKind::Error);
     EXPECT_TRUE(m_window.isVisible());
 }
+
+// SaveBtn against targets the operating system makes fail or treats specially.
+class PushListSaveToOsTarget : public PushListWindow,
+                               public ::testing::WithParamInterface<test::OsTarget>
+{
+};
+
+TEST_P(PushListSaveToOsTarget, KeepsTheOldFileOnFailureAndNeverReplacesANode)
+{
+    test::OsTargetFolder target(GetParam(), "list.txt", "old list\r\n");
+    if (target.skipReason())
+        GTEST_SKIP() << *target.skipReason();
+    const QString name = decodeFileName(target.path);
+    m_dialogs.fileNames = {name};
+    ASSERT_TRUE(m_window.showFor(kListing));
+    {
+        std::optional<test::FileSizeLimit> limit;
+        if (target.sizeLimit())
+            limit.emplace(*target.sizeLimit());
+        click("SaveBtn");
+    }
+
+    EXPECT_EQ(m_dialogs.texts(), target.expectedMessages(name));
+    if (GetParam() == test::OsTarget::NonUtf8Name) {
+        EXPECT_EQ(test::readFileBytes(target.path), kSavedText);
+    } else {
+        EXPECT_TRUE(target.unchanged());
+    }
+    EXPECT_TRUE(target.sameNames()) << "no temporary file, no other name";
+    EXPECT_TRUE(m_window.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PushListSaveToOsTarget, ::testing::ValuesIn(test::kAllTargets),
+                         test::targetCaseName);
 
 TEST_F(PushListWindow, ALineThatDoesNotDecodeKeepsTheWindowHidden)
 {

@@ -1,5 +1,10 @@
 #include "model/programfile.h"
 
+#include "model/filenames.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,26 +99,84 @@ TEST(ProgramFile, CreateFailureNamesFileAndCause)
     EXPECT_EQ(error->rfind("Cannot create file \"" + path + "\". ", 0), 0u) << *error;
 }
 
-// A write that fails half way must not destroy the program saved before.
-TEST(ProgramFile, FailedWriteLeavesExistingFileUntouched)
+// Replacing goes through a temporary file and a rename; what the user set up around the old
+// file survives it.
+TEST(ProgramFile, ReplacingKeepsPermissionsAndLinks)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("prog.qeb");
-    const std::string before = "00  13  Port 3\r\n";
-    writeBytes(path, before);
+    const std::string folder = dir.path().toStdString();
+    const std::string real = folder + "/real.qeb";
+    const std::string link = folder + "/link.qeb";
+    writeBytes(QString::fromStdString(real), "old\r\n");
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("real.qeb", link.c_str()), 0);
 
-    Lines big(5000, "00  28  Wait 500 ms");
-    for (const std::size_t failAfter : {std::size_t(0), std::size_t(10), std::size_t(9000)}) {
-        testhooks::setWriteFailureAfter(failAfter);
-        const auto error = writeTextFile(path.toStdString(), big);
-        testhooks::setWriteFailureAfter(std::nullopt);
-        ASSERT_TRUE(error) << failAfter;
-        EXPECT_EQ(*error, "Stream write error");
-        EXPECT_EQ(readBytes(path), before) << failAfter;
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{"prog.qeb"})
-            << "no temporary file left behind";
+    ASSERT_FALSE(writeTextFile(link, {"new"}));
+    struct stat info;
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(readBytes(QString::fromStdString(real)), "new\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+              (QStringList{"link.qeb", "real.qeb"}));
+}
+
+// Special files are refused by default and written into (never replaced) on request.
+TEST(ProgramFile, SpecialTargetsAreWrittenIntoOrRefused)
+{
+    QTemporaryDir dir;
+    const std::string fifo = dir.path().toStdString() + "/fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(writeTextFile(fifo, {"x"}),
+              "Cannot create file \"" + fifo + "\". Not a regular file");
+    EXPECT_FALSE(writeTextFile("/dev/null", {"x"}, SpecialTarget::WriteInto));
+    struct stat info;
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+TEST(ProgramFile, ReadingStopsAtTheFirstNulAndRefusesMoreThan16MiB)
+{
+    Lines lines = {"kept"};
+    ASSERT_FALSE(readProgramFile("/dev/zero", lines));
+    EXPECT_TRUE(lines.empty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.qeb");
+    writeBytes(path, std::string(kMaxReadBytes, 'a'));
+    ASSERT_FALSE(readProgramFile(path.toStdString(), lines));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].size(), kMaxReadBytes);
+
+    writeBytes(path, std::string(kMaxReadBytes + 1, 'a'));
+    lines = {"kept"};
+    EXPECT_EQ(readProgramFile(path.toStdString(), lines),
+              "Cannot open file \"" + path.toStdString() + "\". The file is larger than 16 MiB");
+    EXPECT_EQ(lines, Lines{"kept"});
+}
+
+// Names are bytes: those that are not UTF-8 survive the trip through a QString.
+TEST(FileNames, EveryByteSurvivesDecodingAndEncoding)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"/home/u/prog.qeb", true},
+        {"/home/\xc3\xa4/\xe2\x82\xac\xf0\x9f\x98\x80.qeb", true},
+        {"x\xfcy.txt", false},
+        {"\xc0\xaf overlong", false},
+        {"\xed\xa0\x80 surrogate", false},
+        {"cut \xe2\x82", false},
+        {"\x80\xff\xfe", false},
+    };
+    for (const auto &[bytes, utf8] : cases) {
+        const QString name = decodeFileName(bytes);
+        EXPECT_EQ(encodeFileName(name), bytes) << bytes;
+        EXPECT_EQ(isUtf8FileName(bytes), utf8) << bytes;
+        if (utf8) {
+            EXPECT_EQ(name, QString::fromUtf8(bytes)) << bytes;
+        }
     }
+    EXPECT_EQ(decodeFileName("x\xfcy"), QString::fromUtf16(u"x\xdcfcy"));
 }
 
 TEST(ProgramFile, SaveAsFinalName)

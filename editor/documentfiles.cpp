@@ -1,0 +1,27 @@
+#include "editor/documentfiles.h"
+
+#include "editor/messages.h"
+#include "model/filenames.h"
+#include "model/programfile.h"
+
+namespace qeb {
+
+bool readProgramFileOrReport(const QString &path, Lines &lines)
+{
+    if (const auto error = readProgramFile(encodeFileName(path), lines)) {
+        ShowErrorBox(decodeFileName(*error));
+        return false;
+    }
+    return true;
+}
+
+bool writeTextFileOrReport(const QString &path, const Lines &lines)
+{
+    if (const auto error = writeTextFile(encodeFileName(path), lines, SpecialTarget::Refuse)) {
+        ShowErrorBox(decodeFileName(*error));
+        return false;
+    }
+    return true;
+}
+
+} // namespace qeb
