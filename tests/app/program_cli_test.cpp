@@ -152,7 +152,8 @@ public:
     // meanwhile, so the progress shown there never fills it up.
     bool readLine(std::string &line, int timeoutMs = 10000)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             const auto end = m_stdout.find('\n');
             if (end != std::string::npos) {
@@ -259,9 +260,9 @@ TEST(QebProgram, StopSignalsLeaveTheControllerResetNeverInProgrammingMode)
     // After 1: Reset held; 2: Reset and S2 held; 3: programming mode, S2 held; 4: the wait
     // before the first nibble; 5: S1 held.
     const SignalCase cases[] = {
-        {Stop::CtrlC, SIGINT, 1},  {Stop::CtrlC, SIGINT, 2},  {Stop::CtrlC, SIGINT, 3},
-        {Stop::CtrlC, SIGINT, 4},  {Stop::CtrlC, SIGINT, 5},  {Stop::Term, SIGTERM, 2},
-        {Stop::Term, SIGTERM, 3},  {Stop::HangUp, SIGHUP, 3},
+        {Stop::CtrlC, SIGINT, 1}, {Stop::CtrlC, SIGINT, 2},  {Stop::CtrlC, SIGINT, 3},
+        {Stop::CtrlC, SIGINT, 4}, {Stop::CtrlC, SIGINT, 5},  {Stop::Term, SIGTERM, 2},
+        {Stop::Term, SIGTERM, 3}, {Stop::HangUp, SIGHUP, 3},
     };
     for (const SignalCase &c : cases) {
         SCOPED_TRACE("signal " + std::to_string(c.signal) + " after " + std::to_string(c.after));

@@ -145,9 +145,9 @@ public:
             EXPECT_EQ(w->isEnabled(), enabled) << w->objectName().toStdString();
             EXPECT_EQ(w->toolTip(), enabled ? QString() : kManualLockedTip);
         }
-        for (QWidget *w : std::initializer_list<QWidget *>{
-                 f.StartBtn, f.SimBtn, f.ComInfoBtn, f.CommandGridBtn, f.StayOnTopBtn, f.CBHint,
-                 f.RBUpdateLine, f.RBAddLine})
+        for (QWidget *w : std::initializer_list<QWidget *>{f.StartBtn, f.SimBtn, f.ComInfoBtn,
+                                                           f.CommandGridBtn, f.StayOnTopBtn,
+                                                           f.CBHint, f.RBUpdateLine, f.RBAddLine})
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
 
@@ -558,8 +558,8 @@ TEST_F(PortTest, HandPressesChangeNoLineUntilThePanelIsDismissed)
         }
     };
     startRun(kExample);
-    for (const Millis at : {Millis(-1), Millis(100), Millis(500), kInWait, kInCommandPress,
-                            kBetweenNibbles}) {
+    for (const Millis at :
+         {Millis(-1), Millis(100), Millis(500), kInWait, kInCommandPress, kBetweenNibbles}) {
         SCOPED_TRACE(at);
         clock.runUntil(at);
         mark();

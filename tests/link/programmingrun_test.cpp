@@ -393,22 +393,13 @@ TEST_P(LineFailureTest, StopsAtOnceReleasesWhatItCanClosesAndReports)
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineFailureTest,
     ::testing::Values(
-        FailureCase{"S2WhileEnteringProgrammingMode",
-                    ButtonLine::S2,
-                    -1,
-                    80,
-                    {"S1 off", "Reset on"},
-                    true},
+        FailureCase{
+            "S2WhileEnteringProgrammingMode", ButtonLine::S2, -1, 80, {"S1 off", "Reset on"}, true},
         FailureCase{
             "S2WhileHeldAfterReset", ButtonLine::S2, 500, 955, {"S1 off", "Reset on"}, true},
-        FailureCase{"S1InTheFirstCommandNibble",
-                    ButtonLine::S1,
-                    2000,
-                    2305,
-                    {"S2 off", "Reset on"},
-                    true},
         FailureCase{
-            "ResetAtTheEnd", ButtonLine::Reset, 1000, 5405, {"S1 off", "S2 off"}, false}),
+            "S1InTheFirstCommandNibble", ButtonLine::S1, 2000, 2305, {"S2 off", "Reset on"}, true},
+        FailureCase{"ResetAtTheEnd", ButtonLine::Reset, 1000, 5405, {"S1 off", "S2 off"}, false}),
     caseName<FailureCase>);
 
 TEST_F(RunTest, DeviceFailingDuringTheRunIsReportedOnceAndNothingMoreHappens)

@@ -46,8 +46,8 @@ ControllerLog replay(const std::vector<PortEvent> &events, const ControllerTimes
 std::vector<Millis> cutMoments(const std::vector<PortEvent> &completeRun);
 
 // What a run cut short leaves on the port, all at the moment of the cut.
-inline const std::vector<std::string> kCutShortTail = {"S1 off", "S2 off", "Reset on",
-                                                        "Reset off", "close"};
+inline const std::vector<std::string> kCutShortTail = {"S1 off", "S2 off", "Reset on", "Reset off",
+                                                       "close"};
 
 } // namespace qeb::test
 
