@@ -124,12 +124,13 @@ public:
 
     // port and programming run
     bool isPortOpen() const;
-    // Closes the port if it is open; a programming run going on ends early.
+    // Closes the port if it is open; a programming run going on is cut short first, leaving
+    // the controller reset.
     void closePort();
     void StartBtnClick();
     void CBCOMPortChange();
     // Reset, S1 and S2 by hand; the button is told apart by its objectName. True when its
-    // line is now held.
+    // line is now held. Nothing while a run's panel is shown.
     bool ResetBtnMouseDown(const QObject *button);
     void ResetBtnMouseUp();
     void ProgBtnClick();

@@ -36,6 +36,11 @@ const QColor kCompletedColour(0, 0, 255); // the headline after a completed run
 const QColor kQuietLabelColour(128, 128, 128);
 const QColor kRunListingColour(192, 192, 192); // the listing while it is being transferred
 
+// Why ResetBtn, S1Btn and S2Btn take no press while the progress panel is shown.
+constexpr const char *kManualLockedTip =
+    "Locked while programming: a press by hand would change the program being transferred. "
+    "Free again after OK or Cancel on the progress panel.";
+
 // The device label sits left of the selector, under the file buttons.
 constexpr QRect kDeviceLabelGeometry(8, 30, 112, 12);
 constexpr int kDeviceLabelFontPixels = 10;
@@ -97,6 +102,9 @@ public:
     // the button, so it never looks held while nothing is.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A disabled button still passes its mouse events through here.
+        if (!static_cast<QWidget *>(watched)->isEnabled())
+            return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -193,7 +201,11 @@ bool TForm1::isPortOpen() const
 
 void TForm1::closePort()
 {
-    m_portControl->port->close();
+    // A run is never left half-way: it lets go of the port with the controller reset.
+    if (m_portControl->run->isRunning())
+        m_portControl->run->stop();
+    else
+        m_portControl->port->close();
 }
 
 bool TForm1::isProgrammingRunActive() const
@@ -216,7 +228,7 @@ void TForm1::StartBtnClick()
 {
     PortLines &port = *m_portControl->port;
     if (port.isOpen()) {
-        port.close();
+        closePort();
         return;
     }
     // Devices may have come or gone since the list was last opened.
@@ -246,6 +258,9 @@ void TForm1::showPortNotStarted()
 
 bool TForm1::ResetBtnMouseDown(const QObject *button)
 {
+    // The run owns the lines until its panel is dismissed.
+    if (isProgrammingRunActive())
+        return false;
     if (!isPortOpen()) {
         showPortNotStarted();
         return false;
@@ -265,7 +280,7 @@ bool TForm1::ResetBtnMouseDown(const QObject *button)
 void TForm1::ResetBtnMouseUp()
 {
     PortLines &port = *m_portControl->port;
-    if (port.isOpen())
+    if (port.isOpen() && !isProgrammingRunActive())
         port.releaseAll();
 }
 
@@ -332,6 +347,11 @@ void TForm1::setRunControlsEnabled(bool enabled)
         control->setEnabled(enabled);
     for (QAction *item : {Add1, Remove1, Up1, Down1})
         item->setEnabled(enabled);
+    const QString manualTip = enabled ? QString() : QString::fromLatin1(kManualLockedTip);
+    for (QPushButton *button : {ResetBtn, S1Btn, S2Btn}) {
+        button->setEnabled(enabled);
+        button->setToolTip(manualTip);
+    }
     CBCOMPort->setEnabled(enabled && !isPortOpen());
     // Replace stays off after the run too: a pending edit was applied or dropped at its start.
     setPendingEdit(false);

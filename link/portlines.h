@@ -41,6 +41,12 @@ public:
     // Releases Reset, S1 and S2 in this order, trying each even when an earlier one failed;
     // errorText() then names the first failure.
     bool releaseAll();
+    // Ends whatever the buttons were doing with the controller reset and closes the port:
+    // releases S1 and S2, then presses and releases Reset, then closes. Every step is tried even
+    // after a failure, except that Reset stays pressed when S1 or S2 could not be released:
+    // releasing Reset with S2 held is what puts the controller into programming mode.
+    // errorText() then names the first failure. Does nothing when the port is closed.
+    bool resetAndClose();
     // Opening as the Start button does: open, then release all three lines, since a driver may
     // switch DTR and RTS on when it opens the device. On failure the port is left closed and
     // errorText() says why.

@@ -121,8 +121,10 @@ ProgrammingRun::ProgrammingRun(PortLines &port, Scheduler &scheduler)
 
 ProgrammingRun::~ProgrammingRun()
 {
+    // Whoever watched may be gone already.
+    m_observer = nullptr;
     if (m_state == RunState::Running)
-        m_scheduler.cancel();
+        cutShort(RunState::Idle);
     stopWatchingPort();
 }
 
@@ -232,16 +234,21 @@ void ProgrammingRun::finish()
     notify();
 }
 
-void ProgrammingRun::fail(const QString &message)
+QString ProgrammingRun::cutShort(RunState end)
 {
     m_scheduler.cancel();
-    m_state = RunState::Failed;
+    m_state = end;
     m_view.state = m_state;
     m_view.highlight = Highlight::None;
-    if (m_portOpen) {
-        m_port.releaseAll();
-        m_port.close();
-    }
+    if (m_portOpen && !m_port.resetAndClose())
+        return m_port.errorText();
+    return {};
+}
+
+void ProgrammingRun::fail(const QString &message)
+{
+    // What fails further on the way out adds nothing to the first cause.
+    cutShort(RunState::Failed);
     notify();
     if (m_observer)
         m_observer->runFailed(message);
@@ -256,28 +263,28 @@ void ProgrammingRun::onPortClosed(const QString &reason)
         fail(reason);
         return;
     }
-    m_scheduler.cancel();
-    m_state = RunState::EndedEarly;
-    m_view.state = m_state;
-    m_view.highlight = Highlight::None;
+    cutShort(RunState::EndedEarly);
     notify();
+}
+
+void ProgrammingRun::stop()
+{
+    if (m_state != RunState::Running)
+        return;
+    const QString failure = cutShort(RunState::EndedEarly);
+    notify();
+    if (!failure.isEmpty() && m_observer)
+        m_observer->runFailed(failure);
 }
 
 void ProgrammingRun::dismiss()
 {
     if (m_state == RunState::Idle)
         return;
-    const bool cancelling = m_state == RunState::Running;
-    m_scheduler.cancel();
-    m_state = RunState::Idle;
     QString failure;
-    if (cancelling && m_portOpen) {
-        if (!m_port.press(ButtonLine::Reset))
-            failure = m_port.errorText();
-        if (!m_port.release(ButtonLine::Reset) && failure.isEmpty())
-            failure = m_port.errorText();
-        m_port.close();
-    }
+    if (m_state == RunState::Running)
+        failure = cutShort(RunState::Idle);
+    m_state = RunState::Idle;
     stopWatchingPort();
     m_view.state = m_state;
     m_view.visible = false;

@@ -84,8 +84,8 @@ enum class RunState {
     Idle,       // no panel
     Running,    // the transfer is going on
     Completed,  // "Programing completed", the port closed, the button reads "OK"
-    Failed,     // a line change or the device failed: lines released, port closed, "Cancel"
-    EndedEarly, // the port was closed by something else: no further line change, "Cancel"
+    Failed,     // a line change or the device failed: the run was cut short, "Cancel"
+    EndedEarly, // cut short by stop(), or the port closed by something else: "Cancel"
 };
 
 // Everything the progress panel shows.
@@ -147,9 +147,16 @@ public:
     // Checks the port and every line, shows the panel and starts; the first line change comes
     // after the event loop has had a turn. speedIndex is the selector's index, -1 for none.
     StartResult start(const Lines &lines, int speedIndex);
-    // The panel's button: Cancel during a run (Reset pressed and released, port closed, nothing
-    // more), OK or Cancel after it; hides the panel. A port opened since the run is not touched.
+    // The panel's button: Cancel during a run (the run cut short), OK or Cancel after it; hides
+    // the panel. A port opened since the run is not touched.
     void dismiss();
+    // Stop and the closing of the window during a run: the run is cut short and the panel
+    // stays with "Cancel". Nothing happens outside a run.
+    //
+    // Cutting short always leaves the controller reset, never in programming mode, whatever
+    // the run was pressing: S1 and S2 are released, then Reset is pressed and released, then
+    // the port is closed (PortLines::resetAndClose). A failure on the way is reported.
+    void stop();
 
     RunState state() const { return m_state; }
     bool isRunning() const { return m_state == RunState::Running; }
@@ -159,6 +166,8 @@ private:
     void advance();
     void finish();
     void fail(const QString &message);
+    // Ends the run in `end` and lets go of the port; returns the first failure's text.
+    QString cutShort(RunState end);
     void onPortClosed(const QString &reason);
     void notify();
     void stopWatchingPort();

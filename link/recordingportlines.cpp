@@ -26,7 +26,7 @@ void RecordingPortLines::close()
     if (!m_open)
         return;
     m_open = false;
-    m_events.push_back({PortEvent::Kind::Close, m_clock.now(), ButtonLine::Reset, false});
+    record(PortEvent::Kind::Close, ButtonLine::Reset, false);
     emit closed(QString());
 }
 
@@ -47,8 +47,15 @@ bool RecordingPortLines::setLine(ButtonLine line, bool on)
         return false;
     }
     m_on[static_cast<int>(line)] = on;
-    m_events.push_back({PortEvent::Kind::Switch, m_clock.now(), line, on});
+    record(PortEvent::Kind::Switch, line, on);
     return true;
+}
+
+void RecordingPortLines::record(PortEvent::Kind kind, ButtonLine line, bool on)
+{
+    m_events.push_back({kind, m_clock.now(), line, on});
+    if (m_listener)
+        m_listener(m_events.back());
 }
 
 void RecordingPortLines::failLine(ButtonLine line, const QString &message)
@@ -61,7 +68,7 @@ void RecordingPortLines::breakDown(const QString &reason)
     if (!m_open)
         return;
     m_open = false;
-    m_events.push_back({PortEvent::Kind::Close, m_clock.now(), ButtonLine::Reset, false});
+    record(PortEvent::Kind::Close, ButtonLine::Reset, false);
     setError(reason);
     emit closed(reason);
 }

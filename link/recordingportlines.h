@@ -3,6 +3,8 @@
 #include "link/portlines.h"
 #include "model/timing.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace qeb {
@@ -35,6 +37,11 @@ public:
     bool setLine(ButtonLine line, bool on) override;
 
     const std::vector<PortEvent> &events() const { return m_events; }
+    // Called with every event as it is recorded, for a record shown while it grows.
+    void setListener(std::function<void(const PortEvent &)> listener)
+    {
+        m_listener = std::move(listener);
+    }
     bool lineOn(ButtonLine line) const { return m_on[static_cast<int>(line)]; }
 
     // From now on every change of line fails with message, as DTR and RTS do on a device
@@ -44,10 +51,13 @@ public:
     void breakDown(const QString &reason);
 
 private:
+    void record(PortEvent::Kind kind, ButtonLine line, bool on);
+
     const Scheduler &m_clock;
     bool m_open = false;
     bool m_on[3] = {false, false, false};
     std::vector<PortEvent> m_events;
+    std::function<void(const PortEvent &)> m_listener;
     QString m_failure[3]; // per line; empty while the line works
 };
 

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <optional>
 
 #ifdef Q_OS_UNIX
@@ -21,25 +22,60 @@ namespace qeb::cli {
 namespace {
 
 constexpr int kExitRunFailed = 1;
-// What a shell reports for a process ended by Ctrl+C.
-constexpr int kExitInterrupted = 130;
-// How often the event loop looks whether Ctrl+C was pressed.
-constexpr int kInterruptPollMs = 20;
+// What a shell reports for a process ended by a signal: 128 plus its number (130 for Ctrl+C).
+constexpr int kExitSignalBase = 128;
+// How often the event loop looks whether a stop signal came.
+constexpr int kStopPollMs = 20;
 constexpr int kBarWidth = 30;
 constexpr int kHighestSpeed = 3;
 
-volatile std::sig_atomic_t g_interrupted = 0;
+// Ctrl+C, kill and a terminal that hangs up: each cuts a run short as Cancel does.
+constexpr int kStopSignals[] = {
+    SIGINT,
+    SIGTERM,
+#ifdef SIGHUP
+    SIGHUP,
+#endif
+};
 
-extern "C" void onInterrupt(int)
+// The first stop signal that came, 0 for none.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void onStopSignal(int signal)
 {
-    g_interrupted = 1;
+    if (g_stopSignal == 0)
+        g_stopSignal = signal;
 }
+
+// Catches the stop signals while it lives; the previous handlers come back after it.
+class StopSignalCatcher
+{
+public:
+    StopSignalCatcher()
+    {
+        g_stopSignal = 0;
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+            m_previous[i] = std::signal(kStopSignals[i], onStopSignal);
+    }
+    ~StopSignalCatcher()
+    {
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+            std::signal(kStopSignals[i], m_previous[i]);
+    }
+    StopSignalCatcher(const StopSignalCatcher &) = delete;
+    StopSignalCatcher &operator=(const StopSignalCatcher &) = delete;
+
+private:
+    using Handler = void (*)(int);
+    Handler m_previous[std::size(kStopSignals)] = {};
+};
 
 struct Options
 {
     std::string file;
     std::string device;
     bool dryRun = false;
+    bool realTime = false;
     int speed = 0;
 };
 
@@ -69,9 +105,12 @@ public:
 
     void runFailed(const QString &message) override
     {
+        m_failed = true;
         endBar();
         std::cerr << withFullStop(message.toStdString()) << "\n";
     }
+
+    bool failed() const { return m_failed; }
 
     // Ends the bar's line so that later messages start on their own.
     void endBar()
@@ -129,6 +168,7 @@ private:
 
     const Lines &m_lines;
     bool m_terminal;
+    bool m_failed = false;
     bool m_barShown = false;
     std::string m_bar; // what the bar shows now
     bool m_started = false;
@@ -161,6 +201,8 @@ std::optional<int> parse(const Args &args, Options &options)
             }
         } else if (arg == "--dry-run") {
             options.dryRun = true;
+        } else if (arg == "--real-time") {
+            options.realTime = true;
         } else if (const auto error = takeFileOperand("program", arg, options.file)) {
             return error;
         }
@@ -169,6 +211,8 @@ std::optional<int> parse(const Args &args, Options &options)
         return usageError("program", "missing FILE");
     if (options.dryRun == !options.device.empty())
         return usageError("program", "give either --port DEVICE or --dry-run");
+    if (options.realTime && !options.dryRun)
+        return usageError("program", "--real-time goes with --dry-run");
     return std::nullopt;
 }
 
@@ -182,18 +226,72 @@ int refused(const Options &options, const StartResult &result)
     return kExitRunFailed;
 }
 
+// Enters lines through port in real time, showing the progress; a stop signal cuts the run
+// short. The port is open.
+int runLive(const Options &options, const Lines &lines, PortLines &port, QtScheduler &clock)
+{
+    ProgrammingRun run(port, clock);
+    ProgressPrinter printer(lines, stderrIsTerminal());
+    run.setObserver(&printer);
+
+    const StopSignalCatcher catcher;
+    const StartResult result = run.start(lines, options.speed);
+    if (!result.started()) {
+        port.close();
+        return refused(options, result);
+    }
+    int stoppedBy = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (g_stopSignal != 0 && run.isRunning()) {
+            stoppedBy = g_stopSignal;
+            run.dismiss();
+        }
+        if (!run.isRunning())
+            QCoreApplication::exit();
+    });
+    watch.start(kStopPollMs);
+    QCoreApplication::exec();
+
+    printer.endBar();
+    if (stoppedBy != 0) {
+        if (!printer.failed())
+            std::cerr << "Cancelled: S1 and S2 released, Reset pressed and released, port "
+                         "closed.\n";
+        return kExitSignalBase + stoppedBy;
+    }
+    switch (run.state()) {
+    case RunState::Completed:
+        return kExitOk;
+    case RunState::EndedEarly:
+        std::cerr << "The port was closed during the run.\n";
+        return kExitRunFailed;
+    default:
+        return kExitRunFailed;
+    }
+}
+
+// A recording port: the line changes go to stdout as they are made, on a virtual clock that
+// runs the whole transfer at once, or in real time.
 int dryRun(const Options &options, const Lines &lines)
 {
-    VirtualScheduler clock;
+    VirtualScheduler virtualClock;
+    QtScheduler realClock;
+    const Scheduler &clock = options.realTime ? static_cast<const Scheduler &>(realClock)
+                                              : static_cast<const Scheduler &>(virtualClock);
     RecordingPortLines port(clock);
+    port.setListener([](const PortEvent &event) {
+        std::cout << event.at << "\t" << portEventText(event).toStdString() << "\n" << std::flush;
+    });
     port.open(QString(), QString());
-    ProgrammingRun run(port, clock);
+    if (options.realTime)
+        return runLive(options, lines, port, realClock);
+
+    ProgrammingRun run(port, virtualClock);
     const StartResult result = run.start(lines, options.speed);
     if (!result.started())
         return refused(options, result);
-    clock.runUntil();
-    for (const PortEvent &event : port.events())
-        std::cout << event.at << "\t" << portEventText(event).toStdString() << "\n";
+    virtualClock.runUntil();
     return run.state() == RunState::Completed ? kExitOk : kExitRunFailed;
 }
 
@@ -206,46 +304,7 @@ int runOnPort(const Options &options, const Lines &lines)
         return kExitUsage;
     }
     QtScheduler clock;
-    ProgrammingRun run(port, clock);
-    ProgressPrinter printer(lines, stderrIsTerminal());
-    run.setObserver(&printer);
-
-    g_interrupted = 0;
-    const auto previousHandler = std::signal(SIGINT, onInterrupt);
-    const StartResult result = run.start(lines, options.speed);
-    if (!result.started()) {
-        std::signal(SIGINT, previousHandler);
-        port.close();
-        return refused(options, result);
-    }
-    bool interrupted = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (g_interrupted && run.isRunning()) {
-            interrupted = true;
-            run.dismiss();
-        }
-        if (!run.isRunning())
-            QCoreApplication::exit();
-    });
-    watch.start(kInterruptPollMs);
-    QCoreApplication::exec();
-    std::signal(SIGINT, previousHandler);
-
-    printer.endBar();
-    if (interrupted) {
-        std::cerr << "Cancelled: Reset pressed and released, port closed.\n";
-        return kExitInterrupted;
-    }
-    switch (run.state()) {
-    case RunState::Completed:
-        return kExitOk;
-    case RunState::EndedEarly:
-        std::cerr << "The port was closed during the run.\n";
-        return kExitRunFailed;
-    default:
-        return kExitRunFailed;
-    }
+    return runLive(options, lines, port, clock);
 }
 
 } // namespace
@@ -262,7 +321,7 @@ int runProgram(const Args &args)
 }
 
 const Subcommand kProgram = {
-    "program", "program FILE (--port DEVICE | --dry-run) [--speed 0-3]",
+    "program", "program FILE (--port DEVICE | --dry-run [--real-time]) [--speed 0-3]",
     "transfer a program into the controller through a serial port",
     "Enters FILE into the controller by pressing its buttons through the lines of a serial\n"
     "port: Reset is the transmit line held in the break state, S1 is DTR, S2 is RTS. No data\n"
@@ -273,10 +332,14 @@ const Subcommand kProgram = {
     "                  milliseconds from the start, a tab, and \"Reset on\", \"Reset off\",\n"
     "                  \"S1 on\", \"S1 off\", \"S2 on\" or \"S2 off\"; the last line is the time,\n"
     "                  a tab and \"close\"\n"
+    "  --real-time     with --dry-run: take the pauses in real time and print each change as\n"
+    "                  it is made, with progress and stopping as on a port\n"
     "  --speed N       transfer speed: 0 modern PC (default), 1 mid Pentium (or virtual PC),\n"
     "                  2 early Pentium, 3 486'er; each step makes the pauses longer\n\n"
-    "Progress goes to stderr: a bar on a terminal, plain lines otherwise. Ctrl+C presses and\n"
-    "releases Reset, closes the port and exits with status 130.\n\n"
+    "Progress goes to stderr: a bar on a terminal, plain lines otherwise. Ctrl+C, SIGTERM and\n"
+    "SIGHUP (the terminal closed) stop a run so that the controller is left reset, never in\n"
+    "programming mode: S1 and S2 are released, then Reset is pressed and released, then the\n"
+    "port is closed; the exit status is 128 plus the signal's number (130 for Ctrl+C).\n\n"
     "Exit status: 0 done, 1 a run error (a line that does not decode, a line change that\n"
     "fails), 2 usage error, unreadable file or port that cannot be opened.\n",
     runProgram};

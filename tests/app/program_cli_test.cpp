@@ -1,15 +1,24 @@
 // `qeb program` as a user runs it: fixture programs, options, output and exit status.
 
 #include "tests/app/cli_support.h"
+#include "tests/link/testcontroller.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +74,9 @@ TEST(QebProgram, ErrorsAndExitStatuses)
         {{wait, "--dry-run", "--speed", "4"},
          2,
          "qeb program: --speed takes one of 0, 1, 2, 3 (see 'qeb program --help')\n"},
+        {{wait, "--port", "/dev/ttyUSB0", "--real-time"},
+         2,
+         "qeb program: --real-time goes with --dry-run (see 'qeb program --help')\n"},
         {{wait, "--dry-run", "--fast"},
          2,
          "qeb program: unknown option '--fast' (see 'qeb program --help')\n"},
@@ -92,8 +104,218 @@ TEST(QebProgram, ErrorsAndExitStatuses)
     ::close(master);
 }
 
+// qeb started from a shell on a pseudo-terminal: stderr is the terminal, stdout a pipe read as
+// the lines come. The terminal is the session's controlling one, so Ctrl+C typed on it and its
+// hanging up send the signals the kernel sends for them.
+class TerminalSession
+{
+public:
+    explicit TerminalSession(const std::vector<std::string> &args)
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        std::vector<std::string> all = {QEB_CLI};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char *> argv;
+        for (std::string &arg : all)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        m_pid = forkpty(&m_master, nullptr, nullptr, nullptr);
+        if (m_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        ::close(out[1]);
+        m_out = out[0];
+    }
+    ~TerminalSession()
+    {
+        if (m_pid > 0 && m_status < 0) {
+            ::kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        hangUp();
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+    TerminalSession(const TerminalSession &) = delete;
+    TerminalSession &operator=(const TerminalSession &) = delete;
+
+    bool started() const { return m_pid > 0 && m_out >= 0; }
+    pid_t pid() const { return m_pid; }
+
+    // The next line on stdout, false at its end or after timeoutMs. The terminal is read
+    // meanwhile, so the progress shown there never fills it up.
+    bool readLine(std::string &line, int timeoutMs = 10000)
+    {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            const auto end = m_stdout.find('\n');
+            if (end != std::string::npos) {
+                line = m_stdout.substr(0, end);
+                m_stdout.erase(0, end + 1);
+                return true;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !pump(static_cast<int>(left.count())))
+                return false;
+        }
+    }
+    // Types on the terminal.
+    void type(const char *text) { ASSERT_GT(::write(m_master, text, strlen(text)), 0); }
+    // Closes the terminal as a closed window or a lost connection does.
+    void hangUp()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+        m_master = -1;
+    }
+    // Waits for the end; the rest of stdout and the terminal are read meanwhile.
+    int finish(std::string &rest)
+    {
+        while (pump(10000)) {
+        }
+        rest = m_stdout;
+        waitpid(m_pid, &m_status, 0);
+        return m_status;
+    }
+    const std::string &terminal() const { return m_terminal; }
+
+private:
+    // Reads what is there; false once stdout has ended or nothing came in time.
+    bool pump(int timeoutMs)
+    {
+        pollfd fds[2] = {{m_out, POLLIN, 0}, {m_master, POLLIN, 0}};
+        if (poll(fds, m_master >= 0 ? 2 : 1, timeoutMs) <= 0)
+            return false;
+        char buffer[4096];
+        if (m_master >= 0 && (fds[1].revents & (POLLIN | POLLHUP))) {
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n > 0)
+                m_terminal.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP)) {
+            const ssize_t n = ::read(m_out, buffer, sizeof buffer);
+            if (n <= 0)
+                return false;
+            m_stdout.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+    pid_t m_pid = -1;
+    int m_master = -1;
+    int m_out = -1;
+    int m_status = -1;
+    std::string m_stdout;
+    std::string m_terminal;
+};
+
+// "1570\tS2 off" as a port event.
+qeb::PortEvent parseEvent(const std::string &line)
+{
+    qeb::PortEvent event;
+    const auto tab = line.find('\t');
+    event.at = std::stoll(line.substr(0, tab));
+    const std::string text = line.substr(tab + 1);
+    if (text == "close") {
+        event.kind = qeb::PortEvent::Kind::Close;
+        return event;
+    }
+    const auto blank = text.find(' ');
+    const std::string name = text.substr(0, blank);
+    event.line = name == "S1"   ? qeb::ButtonLine::S1
+                 : name == "S2" ? qeb::ButtonLine::S2
+                                : qeb::ButtonLine::Reset;
+    event.on = text.substr(blank + 1) == "on";
+    return event;
+}
+
+enum class Stop { CtrlC, Term, HangUp };
+
+struct SignalCase
+{
+    Stop stop;
+    int signal;
+    std::size_t after; // line changes seen before the signal
+};
+
+// The real-time dry run goes the way of a run on a port, with the line changes shown as they
+// are made: a pseudo-terminal cannot switch DTR and RTS, so no device shows them.
+TEST(QebProgram, StopSignalsLeaveTheControllerResetNeverInProgrammingMode)
+{
+    const std::string file = program("wait.qeb").toStdString();
+    const Result dry = qebProgram({program("wait.qeb"), "--dry-run", "--speed", "3"});
+    std::vector<std::string> planned;
+    std::istringstream plan(dry.out);
+    for (std::string line; std::getline(plan, line);)
+        planned.push_back(line.substr(line.find('\t') + 1));
+
+    // After 1: Reset held; 2: Reset and S2 held; 3: programming mode, S2 held; 4: the wait
+    // before the first nibble; 5: S1 held.
+    const SignalCase cases[] = {
+        {Stop::CtrlC, SIGINT, 1}, {Stop::CtrlC, SIGINT, 2},  {Stop::CtrlC, SIGINT, 3},
+        {Stop::CtrlC, SIGINT, 4}, {Stop::CtrlC, SIGINT, 5},  {Stop::Term, SIGTERM, 2},
+        {Stop::Term, SIGTERM, 3}, {Stop::HangUp, SIGHUP, 3},
+    };
+    for (const SignalCase &c : cases) {
+        SCOPED_TRACE("signal " + std::to_string(c.signal) + " after " + std::to_string(c.after));
+        TerminalSession session({"program", file, "--dry-run", "--real-time", "--speed", "3"});
+        ASSERT_TRUE(session.started());
+        std::vector<qeb::PortEvent> events;
+        std::string line;
+        while (events.size() < c.after && session.readLine(line))
+            events.push_back(parseEvent(line));
+        ASSERT_EQ(events.size(), c.after);
+        switch (c.stop) {
+        case Stop::CtrlC:
+            session.type("\x03");
+            break;
+        case Stop::Term:
+            ::kill(session.pid(), SIGTERM);
+            break;
+        case Stop::HangUp:
+            session.hangUp();
+            break;
+        }
+        std::string rest;
+        const int status = session.finish(rest);
+        std::istringstream tail(rest);
+        while (std::getline(tail, line))
+            events.push_back(parseEvent(line));
+
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
+        // The run's own changes up to the signal, then the way out and nothing more.
+        const std::vector<std::string> &out = qeb::test::kCutShortTail;
+        ASSERT_GE(events.size(), c.after + out.size());
+        const std::size_t cut = events.size() - out.size();
+        std::vector<std::string> texts;
+        for (const qeb::PortEvent &event : events)
+            texts.push_back(qeb::portEventText(event).toStdString());
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + cut, texts.end()), out);
+        EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + cut),
+                  std::vector<std::string>(planned.begin(), planned.begin() + cut));
+        for (std::size_t entry :
+             qeb::test::replay(events, {320, 500, 750, 100, 200, 600, 1800}).modeEntries)
+            EXPECT_LT(entry, cut) << "programming mode entered after the signal";
+        if (c.stop != Stop::HangUp) {
+            EXPECT_NE(session.terminal().find("Cancelled: S1 and S2 released, Reset pressed and "
+                                              "released, port closed."),
+                      std::string::npos)
+                << session.terminal();
+        }
+    }
+}
+
 // Needs a serial device whose DTR and RTS can be switched, named by QEB_TEST_SERIAL_PORT.
-TEST(QebProgram, CtrlCPressesAndReleasesResetAndExitsWith130)
+TEST(QebProgram, CtrlCLeavesTheControllerResetAndExitsWith130)
 {
     const QString device = qEnvironmentVariable("QEB_TEST_SERIAL_PORT");
     if (device.isEmpty())
@@ -111,7 +333,7 @@ TEST(QebProgram, CtrlCPressesAndReleasesResetAndExitsWith130)
     EXPECT_EQ(process.readAllStandardError().toStdString(),
               "entering programming mode\n"
               "line 1/1: 00  21  Wait 2 ms\n"
-              "Cancelled: Reset pressed and released, port closed.\n");
+              "Cancelled: S1 and S2 released, Reset pressed and released, port closed.\n");
 }
 
 } // namespace

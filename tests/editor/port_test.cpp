@@ -3,6 +3,7 @@
 // Cancel, early ends and failures, and the controls the run switches off.
 
 #include "tests/editor/form_fixture.h"
+#include "tests/link/testcontroller.h"
 
 #include "link/portdevices.h"
 #include "link/programmingrun.h"
@@ -32,6 +33,9 @@ const std::vector<std::string> kExample = {"00  13  Port 3", "01  28  Wait 500 m
 // S1 presses for the example: digit + 1 per nibble.
 constexpr int kExamplePresses = (2 + 4) + (3 + 9) + (2 + 13) + (3 + 9) + (4 + 5);
 const std::vector<std::string> kReleaseAll = {"Reset off", "S1 off", "S2 off"};
+const QString kManualLockedTip =
+    QStringLiteral("Locked while programming: a press by hand would change the program being "
+                   "transferred. Free again after OK or Cancel on the progress panel.");
 
 // Times of the first code line "00  13  Port 3" at "modern PC", in milliseconds from the click:
 // programming mode is entered at 955, the wait before the command nibble lasts until 2305, S1
@@ -78,6 +82,7 @@ public:
     }
 
     void mark() { m_mark = port.events().size(); }
+    std::size_t marked() const { return m_mark; }
     // What the port saw since the last mark.
     std::vector<std::string> eventsSinceMark() const
     {
@@ -135,9 +140,14 @@ public:
             EXPECT_FALSE(f.SaveBtn->isEnabled());
             EXPECT_FALSE(f.Save1->isEnabled());
         }
-        for (QWidget *w : std::initializer_list<QWidget *>{
-                 f.StartBtn, f.ResetBtn, f.S1Btn, f.S2Btn, f.SimBtn, f.ComInfoBtn, f.CommandGridBtn,
-                 f.StayOnTopBtn, f.CBHint, f.RBUpdateLine, f.RBAddLine})
+        // The buttons pressed by hand take no press while the panel is shown, and say why.
+        for (QPushButton *w : {f.ResetBtn, f.S1Btn, f.S2Btn}) {
+            EXPECT_EQ(w->isEnabled(), enabled) << w->objectName().toStdString();
+            EXPECT_EQ(w->toolTip(), enabled ? QString() : kManualLockedTip);
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{f.StartBtn, f.SimBtn, f.ComInfoBtn,
+                                                           f.CommandGridBtn, f.StayOnTopBtn,
+                                                           f.CBHint, f.RBUpdateLine, f.RBAddLine})
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
 
@@ -434,53 +444,90 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, PendingEdit,
                                            PendingCase{"No", kResultNo, 4}),
                          CaseName());
 
-struct CancelCase
+// How the window cuts a run short: Cancel on the panel, Stop, or closing the window.
+enum class Cut { Cancel, Stop, CloseWindow };
+
+struct CutCase
 {
     const char *name;
-    Millis at;
-    bool s1Held;
+    Cut cut;
 };
 
-class CancelRun : public PortTest, public ::testing::WithParamInterface<CancelCase>
+class CutShortRun : public PortTest, public ::testing::WithParamInterface<CutCase>
 {
 };
 
-TEST_P(CancelRun, PressesAndReleasesResetOnlyAndClosesThePort)
+// At every moment of the one-line example: S1 and S2 released before Reset is pressed and
+// released, then the port closed, and the controller never taken into programming mode by it.
+TEST_P(CutShortRun, LeavesTheControllerResetAtEveryMoment)
 {
-    const CancelCase &c = GetParam();
-    startRun({"00  13  Port 3"});
-    clock.runUntil(c.at);
-    EXPECT_EQ(port.lineOn(ButtonLine::S1), c.s1Held);
-    mark();
-    click(form.CompletedBtn);
+    const std::vector<std::string> example = {"00  13  Port 3"};
+    startRun(example);
     clock.runUntil();
-    EXPECT_EQ(eventsSinceMark(), (std::vector<std::string>{"Reset on", "Reset off", "close"}));
-    expectPanelDismissed();
-    expectStartButton(false);
-    expectRunControls(true);
-    EXPECT_TRUE(dialogs.messages.empty());
+    const std::vector<PortEvent> complete(port.events().begin() + static_cast<long>(marked()),
+                                          port.events().end());
+    click(form.CompletedBtn);
+
+    for (const Millis at : cutMoments(complete)) {
+        SCOPED_TRACE(at);
+        openPort();
+        const std::size_t begin = port.events().size();
+        const Millis start = clock.now();
+        click(form.ProgBtn);
+        if (at >= 0)
+            clock.runUntil(start + at);
+        mark();
+        switch (GetParam().cut) {
+        case Cut::Cancel:
+            click(form.CompletedBtn);
+            break;
+        case Cut::Stop:
+            click(form.StartBtn);
+            break;
+        case Cut::CloseWindow:
+            form.close();
+            break;
+        }
+        clock.runUntil();
+        EXPECT_EQ(eventsSinceMark(), kCutShortTail);
+        const std::vector<PortEvent> run(port.events().begin() + static_cast<long>(begin),
+                                         port.events().end());
+        for (std::size_t entry : replay(run, {80, 125, 750, 25, 50, 150, 1350}).modeEntries)
+            EXPECT_LT(begin + entry, marked()) << "programming mode entered after the cut";
+        expectStartButton(false);
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join(" | ").toStdString();
+
+        if (GetParam().cut == Cut::Cancel) {
+            expectPanelDismissed();
+            expectRunControls(true);
+            continue;
+        }
+        // The panel waits with Cancel, which touches nothing more.
+        if (!form.isVisible()) {
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        }
+        EXPECT_TRUE(form.Panel1->isVisible());
+        EXPECT_EQ(form.CompletedBtn->text(), "Cancel");
+        EXPECT_FALSE(form.CBCOMPort->isEnabled());
+        mark();
+        click(form.CompletedBtn);
+        EXPECT_TRUE(eventsSinceMark().empty());
+        expectPanelDismissed();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, CancelRun,
-                         ::testing::Values(CancelCase{"BeforeTheCommandNibble", kInWait, false},
-                                           CancelCase{"WhileS1IsHeld", kInCommandPress, true},
-                                           CancelCase{"BetweenTheNibbles", kBetweenNibbles, false}),
+INSTANTIATE_TEST_SUITE_P(MainWindow, CutShortRun,
+                         ::testing::Values(CutCase{"Cancel", Cut::Cancel},
+                                           CutCase{"Stop", Cut::Stop},
+                                           CutCase{"CloseWindow", Cut::CloseWindow}),
                          CaseName());
 
-TEST_F(PortTest, StopDuringARunEndsItAndThePanelWaitsWithCancel)
+TEST_F(PortTest, APortOpenedAgainAfterStopIsLeftAloneByCancel)
 {
     startRun(kExample);
     clock.runUntil(kInCommandPress);
-    mark();
     click(form.StartBtn);
-    clock.runUntil();
-    EXPECT_EQ(eventsSinceMark(), std::vector<std::string>{"close"});
-    expectStartButton(false);
-    EXPECT_TRUE(form.Panel1->isVisible());
-    EXPECT_EQ(form.CompletedBtn->text(), "Cancel");
-    EXPECT_FALSE(form.CBCOMPort->isEnabled());
-
-    // A port opened again meanwhile is the user's: Cancel leaves it alone.
     click(form.StartBtn);
     mark();
     click(form.CompletedBtn);
@@ -492,14 +539,52 @@ TEST_F(PortTest, StopDuringARunEndsItAndThePanelWaitsWithCancel)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(PortTest, ClosingTheWindowDuringARunEndsIt)
+// Every mouse button and gesture on ResetBtn, S1Btn and S2Btn while the panel is shown: during
+// the run, and after it until OK.
+TEST_F(PortTest, HandPressesChangeNoLineUntilThePanelIsDismissed)
 {
+    const auto pressEverything = [this] {
+        for (QPushButton *button : {form.ResetBtn, form.S1Btn, form.S2Btn}) {
+            for (Qt::MouseButton mouse : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+                QTest::mousePress(button, mouse);
+                QTest::mouseRelease(button, mouse);
+                QTest::mouseDClick(button, mouse);
+                QTest::mousePress(button, mouse);
+            }
+        }
+        for (QPushButton *button : {form.ResetBtn, form.S1Btn, form.S2Btn}) {
+            for (Qt::MouseButton mouse : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+                QTest::mouseRelease(button, mouse);
+        }
+    };
     startRun(kExample);
-    clock.runUntil(kInWait);
-    mark();
-    form.close();
+    for (const Millis at :
+         {Millis(-1), Millis(100), Millis(500), kInWait, kInCommandPress, kBetweenNibbles}) {
+        SCOPED_TRACE(at);
+        clock.runUntil(at);
+        mark();
+        pressEverything();
+        EXPECT_TRUE(eventsSinceMark().empty());
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
     clock.runUntil();
-    EXPECT_EQ(eventsSinceMark(), std::vector<std::string>{"close"});
+    // The controller got the example as if nobody had touched the buttons.
+    EXPECT_EQ(replay(port.events(), {80, 125, 750, 25, 50, 150, 1350}).bytes,
+              (std::vector<std::pair<int, int>>{{1, 3}, {2, 8}, {1, 12}, {2, 8}, {3, 4}}));
+    EXPECT_EQ(form.CompletedBtn->text(), "OK");
+
+    // The port opened again: still nothing until the panel goes.
+    openPort();
+    pressEverything();
+    EXPECT_TRUE(eventsSinceMark().empty());
+    click(form.CompletedBtn);
+    for (QPushButton *button : {form.ResetBtn, form.S1Btn, form.S2Btn}) {
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(button->toolTip(), QString());
+    }
+    QTest::mousePress(form.S2Btn, Qt::MiddleButton);
+    EXPECT_EQ(eventsSinceMark(), std::vector<std::string>{"S2 on"});
+    QTest::mouseRelease(form.S2Btn, Qt::MiddleButton);
 }
 
 struct FailureCase
@@ -526,7 +611,10 @@ TEST_P(RunFailure, StopsAtOnceReportsOnceReleasesAndCloses)
 
     EXPECT_EQ(dialogs.texts(), QStringList{c.message + QLatin1Char('.')});
     EXPECT_FALSE(port.isOpen());
-    for (ButtonLine line : {ButtonLine::Reset, ButtonLine::S1, ButtonLine::S2})
+    // S1 could not be released, so it may be held: Reset stays pressed rather than start the
+    // controller with it.
+    EXPECT_EQ(port.lineOn(ButtonLine::Reset), !c.deviceGone);
+    for (ButtonLine line : {ButtonLine::S1, ButtonLine::S2})
         EXPECT_FALSE(port.lineOn(line));
     EXPECT_EQ(count("S1 on"), 0);
     expectStartButton(false);

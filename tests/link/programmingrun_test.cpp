@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -237,44 +238,80 @@ TEST_F(RunTest, ListingChangedAfterTheStartIsNotTransferred)
     EXPECT_EQ(test::replay(port.events(), needsAt(0)).bytes, (Codes{{1, 3}, {2, 8}}));
 }
 
-struct CancelCase
+// How a run is cut short: Cancel on the panel, or Stop and the closing of the window.
+struct CutCase
 {
     const char *name;
-    Millis at;
+    bool cancel;
 };
 
-class CancelTest : public RunTest, public ::testing::WithParamInterface<CancelCase>
+class CutShortTest : public RunTest, public ::testing::WithParamInterface<CutCase>
 {
 };
 
-TEST_P(CancelTest, PressesAndReleasesResetClosesAndStops)
+// At every moment of the one-line example the run lets go of the controller the same way: S1
+// and S2 released before Reset is pressed and released, then the port closed, nothing after.
+TEST_P(CutShortTest, LeavesTheControllerResetNeverInProgrammingMode)
 {
-    ASSERT_TRUE(run.start({"00  13  Port 3"}, 0).started());
-    clock.runUntil(GetParam().at);
-    const std::size_t before = port.events().size();
-    run.dismiss();
-    const Millis at = clock.now();
-    EXPECT_EQ(eventsFrom(before), (std::vector<std::pair<Millis, QString>>{
-                                      {at, "Reset on"}, {at, "Reset off"}, {at, "close"}}));
+    const Lines example = {"00  13  Port 3"};
+    ASSERT_TRUE(run.start(example, 0).started());
     clock.runUntil();
-    EXPECT_EQ(port.events().size(), before + 3);
-    EXPECT_FALSE(clock.pending());
-    EXPECT_EQ(run.state(), RunState::Idle);
-    EXPECT_FALSE(run.view().visible);
-    EXPECT_EQ(run.view().position, 0);
-    EXPECT_EQ(recorder.shown.back().view.visible, false);
+    const std::vector<PortEvent> complete = port.events();
+
+    for (const Millis at : test::cutMoments(complete)) {
+        SCOPED_TRACE(at);
+        port.open(QStringLiteral("virtual"), QStringLiteral("COM1"));
+        run.dismiss();
+        const Millis start = clock.now();
+        const std::size_t begin = port.events().size();
+        ASSERT_TRUE(run.start(example, 0).started());
+        if (at >= 0)
+            clock.runUntil(start + at);
+        const std::size_t cut = port.events().size();
+        // The run so far is the complete run's beginning.
+        for (std::size_t i = begin; i < cut; ++i)
+            EXPECT_EQ(port.events()[i].at - start, complete[i - begin].at);
+
+        if (GetParam().cancel)
+            run.dismiss();
+        else
+            run.stop();
+        clock.runUntil();
+        std::vector<std::pair<Millis, QString>> tail;
+        for (const std::string &text : test::kCutShortTail)
+            tail.emplace_back(clock.now(), QString::fromStdString(text));
+        EXPECT_EQ(eventsFrom(cut), tail);
+        EXPECT_FALSE(clock.pending());
+
+        const std::vector<PortEvent> thisRun(port.events().begin() + begin, port.events().end());
+        for (std::size_t entry : test::replay(thisRun, needsAt(0)).modeEntries)
+            EXPECT_LT(begin + entry, cut) << "programming mode entered after the cut";
+        EXPECT_EQ(run.state(), GetParam().cancel ? RunState::Idle : RunState::EndedEarly);
+        EXPECT_EQ(run.view().visible, !GetParam().cancel);
+        EXPECT_EQ(recorder.shown.back().view.state, run.state());
+    }
     EXPECT_TRUE(recorder.failures.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, CancelTest,
-                         ::testing::Values(CancelCase{"BeforeTheFirstPress", -1},
-                                           CancelCase{"WhileEnteringProgrammingMode", 100},
-                                           CancelCase{"InThePauseBeforeACommandNibble", 1500},
-                                           CancelCase{"WhileS1IsHeldInANibble", 2315},
-                                           CancelCase{"BetweenTheNibbles", 2500}),
-                         caseName<CancelCase>);
+INSTANTIATE_TEST_SUITE_P(Ways, CutShortTest,
+                         ::testing::Values(CutCase{"Cancel", true}, CutCase{"Stop", false}),
+                         caseName<CutCase>);
 
-TEST_F(RunTest, PortClosedByTheStartButtonEndsTheRunWithoutAnotherLineChange)
+TEST_F(RunTest, ARunDestroyedMidwayLetsGoOfTheControllerTheSameWay)
+{
+    auto early = std::make_unique<ProgrammingRun>(port, clock);
+    ASSERT_TRUE(early->start({"00  13  Port 3"}, 0).started());
+    clock.runUntil(100);
+    const std::size_t cut = port.events().size();
+    early.reset();
+    std::vector<std::pair<Millis, QString>> tail;
+    for (const std::string &text : test::kCutShortTail)
+        tail.emplace_back(100, QString::fromStdString(text));
+    EXPECT_EQ(eventsFrom(cut), tail);
+    EXPECT_FALSE(clock.pending());
+}
+
+TEST_F(RunTest, PortClosedBySomethingElseEndsTheRunWithoutAnotherLineChange)
 {
     ASSERT_TRUE(run.start({"00  13  Port 3"}, 0).started());
     clock.runUntil(1500);
@@ -316,6 +353,7 @@ struct FailureCase
     Millis from;                        // when the line stops working
     Millis failsAt;                     // the run's next change of that line
     std::vector<QString> releasesAfter; // what the run still manages before closing
+    bool resetHeld; // a line that may be held could not be released: Reset stays down
 };
 
 class LineFailureTest : public RunTest, public ::testing::WithParamInterface<FailureCase>
@@ -343,8 +381,9 @@ TEST_P(LineFailureTest, StopsAtOnceReleasesWhatItCanClosesAndReports)
     EXPECT_EQ(run.state(), RunState::Failed);
     EXPECT_EQ(run.view().buttonCaption, "Cancel");
     EXPECT_TRUE(run.view().visible);
-    EXPECT_FALSE(port.lineOn(ButtonLine::Reset));
-    EXPECT_FALSE(port.lineOn(ButtonLine::S1));
+    EXPECT_EQ(port.lineOn(ButtonLine::Reset), c.resetHeld);
+    for (std::size_t entry : test::replay(port.events(), needsAt(0)).modeEntries)
+        EXPECT_LT(entry, tail) << "programming mode entered on the way out";
 
     run.dismiss();
     EXPECT_EQ(eventsFrom(tail), expected);
@@ -355,10 +394,12 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, LineFailureTest,
     ::testing::Values(
         FailureCase{
-            "S2WhileEnteringProgrammingMode", ButtonLine::S2, -1, 80, {"Reset off", "S1 off"}},
+            "S2WhileEnteringProgrammingMode", ButtonLine::S2, -1, 80, {"S1 off", "Reset on"}, true},
         FailureCase{
-            "S1InTheFirstCommandNibble", ButtonLine::S1, 2000, 2305, {"Reset off", "S2 off"}},
-        FailureCase{"ResetAtTheEnd", ButtonLine::Reset, 1000, 5405, {"S1 off", "S2 off"}}),
+            "S2WhileHeldAfterReset", ButtonLine::S2, 500, 955, {"S1 off", "Reset on"}, true},
+        FailureCase{
+            "S1InTheFirstCommandNibble", ButtonLine::S1, 2000, 2305, {"S2 off", "Reset on"}, true},
+        FailureCase{"ResetAtTheEnd", ButtonLine::Reset, 1000, 5405, {"S1 off", "S2 off"}, false}),
     caseName<FailureCase>);
 
 TEST_F(RunTest, DeviceFailingDuringTheRunIsReportedOnceAndNothingMoreHappens)

@@ -16,6 +16,7 @@ public:
 
     void feed(const PortEvent &event)
     {
+        watchModeEntry(event);
         if (m_log.closed) {
             violation(event, "event after the port was closed");
             return;
@@ -49,6 +50,19 @@ public:
     ControllerLog finish() { return m_log; }
 
 private:
+    // Independent of the phase: the controller's own start-up looks at S2 whenever Reset goes.
+    void watchModeEntry(const PortEvent &event)
+    {
+        if (event.kind == PortEvent::Kind::Switch && !m_log.closed) {
+            const int index = static_cast<int>(event.line);
+            if (event.line == ButtonLine::Reset && !event.on && m_lines[index] &&
+                m_lines[int(ButtonLine::S2)])
+                m_log.modeEntries.push_back(m_fed);
+            m_lines[index] = event.on;
+        }
+        ++m_fed;
+    }
+
     void enter(const PortEvent &event)
     {
         const ButtonLine line = event.line;
@@ -145,6 +159,8 @@ private:
 
     ControllerTimes m_needs;
     ControllerLog m_log;
+    bool m_lines[3] = {false, false, false}; // as switched, right or wrong
+    std::size_t m_fed = 0;
     Phase m_phase = Phase::Off;
     bool m_on[3] = {false, false, false};
     Millis m_lastChange[3] = {0, 0, 0};
@@ -164,6 +180,22 @@ ControllerLog replay(const std::vector<PortEvent> &events, const ControllerTimes
     for (const PortEvent &event : events)
         controller.feed(event);
     return controller.finish();
+}
+
+std::vector<Millis> cutMoments(const std::vector<PortEvent> &completeRun)
+{
+    std::vector<Millis> instants;
+    for (const PortEvent &event : completeRun) {
+        if (instants.empty() || instants.back() != event.at)
+            instants.push_back(event.at);
+    }
+    std::vector<Millis> moments = {-1};
+    // The last instant is the run's own end.
+    for (std::size_t i = 0; i + 1 < instants.size(); ++i) {
+        moments.push_back(instants[i]);
+        moments.push_back((instants[i] + instants[i + 1]) / 2);
+    }
+    return moments;
 }
 
 } // namespace qeb::test

@@ -33,9 +33,21 @@ struct ControllerLog
     std::vector<std::string> violations;
     bool ended = false;  // Reset pressed in programming mode
     bool closed = false; // the port was closed after that
+    // Indexes of the events that released Reset while S2 was held: each puts the controller
+    // into programming mode, whatever came before.
+    std::vector<std::size_t> modeEntries;
 };
 
 ControllerLog replay(const std::vector<PortEvent> &events, const ControllerTimes &needs);
+
+// Moments at which to cut a run short, taken from the record of the same run left to finish:
+// before its first line change, right after every instant at which lines changed before the
+// end, and in the middle of every pause between them.
+std::vector<Millis> cutMoments(const std::vector<PortEvent> &completeRun);
+
+// What a run cut short leaves on the port, all at the moment of the cut.
+inline const std::vector<std::string> kCutShortTail = {"S1 off", "S2 off", "Reset on", "Reset off",
+                                                       "close"};
 
 } // namespace qeb::test
 
