@@ -225,7 +225,7 @@ void TForm1::StartBtnClick()
     refreshPortDevices();
     const int index = CBCOMPort->currentIndex();
     const PortEntry entry = m_portControl->entry(index);
-    if (index >= 0 && entry.target.isEmpty()) {
+    if (entry.state == EntryState::Unplugged) {
         ShowErrorBox(portEntryOpenFailure(index, entry));
         return;
     }

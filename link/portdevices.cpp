@@ -156,12 +156,10 @@ QString portEntryToolTip(int index, const PortEntry &entry)
 
 QString portEntryOpenFailure(int index, const PortEntry &entry)
 {
-    if (!entry.target.isEmpty())
+    if (entry.state != EntryState::Unplugged)
         return {};
-    const QString head = QStringLiteral("Cannot open %1: ").arg(portEntryName(index));
-    if (entry.state == EntryState::Unplugged)
-        return head + QStringLiteral("its device is unplugged (%1)").arg(deviceText(entry.device));
-    return head + QStringLiteral("no serial device stands for it");
+    return QStringLiteral("Cannot open %1: its device is unplugged (%2)")
+        .arg(portEntryName(index), deviceText(entry.device));
 }
 
 QJsonObject deviceJson(const SerialDevice &device)

@@ -75,8 +75,8 @@ QString portEntryLabel(const PortEntry &entry);
 // Tooltip of an entry: "COM1: " and its label.
 QString portEntryToolTip(int index, const PortEntry &entry);
 
-// "Cannot open COM1: its device is unplugged (...)" or "...: no serial device stands for it";
-// empty when the entry has a target.
+// "Cannot open COM1: its device is unplugged (...)" for an entry that waits for its adapter,
+// else empty: opening a free entry's empty target reports itself.
 QString portEntryOpenFailure(int index, const PortEntry &entry);
 
 // The serial devices present now, as Qt Serial Port lists them, with the USB socket of each

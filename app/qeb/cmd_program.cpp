@@ -207,7 +207,7 @@ int runOnPort(const Options &options, const Lines &lines)
     const int entryIndex = portEntryIndex(device);
     if (entryIndex >= 0 && platformPortNaming() == PortNaming::ByBinding) {
         const PortEntry entry = storedPortBinding(availableSerialDevices()).entry(entryIndex);
-        if (entry.target.isEmpty()) {
+        if (entry.state == EntryState::Unplugged) {
             std::cerr << withFullStop(portEntryOpenFailure(entryIndex, entry).toStdString())
                       << "\n";
             return kExitUsage;

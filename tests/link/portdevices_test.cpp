@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "(unplugged) /dev/ttyUSB0 \u2014 FT232R USB UART, FTDI, serial A50285BI"),
                   QString::fromUtf8("Cannot open COM3: its device is unplugged (/dev/ttyUSB0 "
                                     "\u2014 FT232R USB UART, FTDI, serial A50285BI)")},
-        LabelCase{"Free", {}, "no device", "Cannot open COM3: no serial device stands for it"},
+        LabelCase{"Free", {}, "no device", ""},
         // Windows opens the entry's own name even when the system does not list it.
         LabelCase{"WindowsNameNotListed",
                   {EntryState::Free, {"COM3", "COM3"}, "COM3"},
