@@ -208,7 +208,7 @@ TEST_F(PortsCli, ProgramResolvesAComEntryThroughTheBinding)
     const Result run = qeb({"program", wait, "--port", "COM1"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "Cannot open COM1: its device is unplugged (" + pty.toStdString() +
-                           " \u2014 FT232R USB UART, FTDI, serial A1).\n");
+                           " \u2014 FT232R USB UART, FTDI, serial A1)\n");
     ::close(master);
 }
 

@@ -336,9 +336,10 @@ TEST_F(PortOpenFailure, EveryEntryNamesItsDeviceListedAfreshWhenTheSelectorOpens
     EXPECT_EQ(label->toolTip(), QStringLiteral("(unplugged) /dev/ttyUSB0 \u2014 FT232R USB UART"));
     dialogs.clear();
     click(form.StartBtn);
+    // A closing bracket sorts before the full stop: none is added.
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Cannot open COM1: its device is "
                                                           "unplugged (/dev/ttyUSB0 \u2014 FT232R "
-                                                          "USB UART).")});
+                                                          "USB UART)")});
     EXPECT_FALSE(form.isPortOpen());
 }
 
