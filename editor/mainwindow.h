@@ -137,10 +137,12 @@ public:
     void CompletedBtnClick();
     // From the start of a run until its panel is dismissed.
     bool isProgrammingRunActive() const;
-    // Tests drive a recording port on a virtual clock and list made-up devices; the caller
-    // keeps port and scheduler alive as long as the window.
+    // Tests drive a recording port on a virtual clock and list made-up devices, watched on
+    // their own clock when one is given; the caller keeps port and schedulers alive as long
+    // as the window.
     void setPortForTesting(PortLines *port, Scheduler *scheduler);
-    void setSerialDevicesForTesting(std::function<std::vector<SerialDevice>()> devices);
+    void setSerialDevicesForTesting(std::function<std::vector<SerialDevice>()> devices,
+                                    Scheduler *scheduler = nullptr);
 
     // command table and help
     // Shows or hides the command table: glyph, View menu mark and the window's width.

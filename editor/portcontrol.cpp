@@ -5,7 +5,7 @@
 #include "editor/mainwindow.h"
 #include "editor/messages.h"
 #include "editor/portselector.h"
-#include "link/portdevices.h"
+#include "link/portdevicewatch.h"
 #include "link/programmingrun.h"
 #include "link/serialportlines.h"
 #include "model/common.h"
@@ -93,7 +93,7 @@ public:
         run->setObserver(this);
     }
 
-    PortEntry entry(int index) const { return portEntry(index, devices, platformPortNaming()); }
+    PortEntry entry(int index) const { return watch.entry(index); }
 
     void progressChanged(const ProgressView &view) override { m_form.showRunProgress(view); }
     void runFailed(const QString &message) override { ShowErrorBox(message); }
@@ -122,8 +122,8 @@ public:
     QtScheduler clock;
     PortLines *port = nullptr;
     std::unique_ptr<ProgrammingRun> run;
-    std::function<std::vector<SerialDevice>()> deviceSource = availableSerialDevices;
-    std::vector<SerialDevice> devices;
+    QtScheduler deviceClock;
+    PortDeviceWatch watch{availableSerialDevices, deviceClock};
     QPalette startPalette;   // StartBtn with the port closed
     QPalette listingPalette; // ListBox1 outside a run
 
@@ -154,7 +154,11 @@ void TForm1::setupPort()
     LPortDevice->setGeometry(kDeviceLabelGeometry);
 
     // The window creates the selector as a PortSelector.
-    static_cast<PortSelector *>(CBCOMPort)->setBeforePopup([this] { refreshPortDevices(); });
+    auto *selector = static_cast<PortSelector *>(CBCOMPort);
+    selector->setWatch(&pc.watch);
+    selector->setBeforePopup([this] { refreshPortDevices(); });
+    connect(&pc.watch, &PortDeviceWatch::changed, selector, &PortSelector::showEntries);
+    connect(&pc.watch, &PortDeviceWatch::changed, this, &TForm1::showPortDevice);
     connect(CBCOMPort, &QComboBox::currentIndexChanged, this, &TForm1::showPortDevice);
     connect(CBCOMPort, &QComboBox::activated, this, &TForm1::CBCOMPortChange);
     connect(StartBtn, &QAbstractButton::clicked, this, &TForm1::StartBtnClick);
@@ -163,7 +167,7 @@ void TForm1::setupPort()
     for (QPushButton *button : {ResetBtn, S1Btn, S2Btn})
         button->installEventFilter(&pc);
 
-    refreshPortDevices();
+    pc.watch.setWatching(true);
 }
 
 void TForm1::setPortForTesting(PortLines *port, Scheduler *scheduler)
@@ -171,19 +175,16 @@ void TForm1::setPortForTesting(PortLines *port, Scheduler *scheduler)
     m_portControl->use(port, scheduler);
 }
 
-void TForm1::setSerialDevicesForTesting(std::function<std::vector<SerialDevice>()> devices)
+void TForm1::setSerialDevicesForTesting(std::function<std::vector<SerialDevice>()> devices,
+                                        Scheduler *scheduler)
 {
-    m_portControl->deviceSource = std::move(devices);
-    refreshPortDevices();
+    PortControl &pc = *m_portControl;
+    pc.watch.use(std::move(devices), scheduler ? *scheduler : pc.deviceClock);
 }
 
 void TForm1::refreshPortDevices()
 {
-    PortControl &pc = *m_portControl;
-    pc.devices = pc.deviceSource();
-    for (int i = 0; i < CBCOMPort->count(); ++i)
-        CBCOMPort->setItemData(i, portEntryToolTip(i, pc.entry(i)), Qt::ToolTipRole);
-    showPortDevice();
+    m_portControl->watch.refresh();
 }
 
 void TForm1::showPortDevice()
@@ -219,6 +220,7 @@ void TForm1::portClosed(const QString &reason)
     StartBtn->setPalette(m_portControl->startPalette);
     // After a run the selector waits for the panel to be dismissed.
     CBCOMPort->setEnabled(!isProgrammingRunActive());
+    m_portControl->watch.setWatching(true);
     // During a run the run reports the failure itself.
     if (!reason.isEmpty() && !m_portControl->run->isRunning())
         ShowErrorBox(reason);
@@ -233,12 +235,18 @@ void TForm1::StartBtnClick()
     }
     // Devices may have come or gone since the list was last opened.
     refreshPortDevices();
+    const int index = CBCOMPort->currentIndex();
+    const PortEntry entry = m_portControl->entry(index);
+    if (entry.state == EntryState::Unplugged) {
+        ShowErrorBox(portEntryOpenFailure(index, entry));
+        return;
+    }
     // The selector's text names the port; it is empty when no entry is chosen.
-    if (!port.openReleased(m_portControl->entry(CBCOMPort->currentIndex()).device,
-                           CBCOMPort->currentText())) {
+    if (!port.openReleased(entry.target, CBCOMPort->currentText())) {
         ShowErrorBox(port.errorText());
         return;
     }
+    m_portControl->watch.setWatching(false);
     CBCOMPort->setEnabled(false);
     StartBtn->setText(QString::fromLatin1(kStopCaption));
     setColour(StartBtn, QPalette::ButtonText, kOpenPortColour);

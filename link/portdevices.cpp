@@ -1,6 +1,14 @@
 #include "link/portdevices.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QSerialPortInfo>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -9,6 +17,7 @@ namespace qeb {
 namespace {
 
 constexpr const char *kNoDevice = "no device";
+constexpr const char *kUnplugged = "(unplugged)";
 constexpr char16_t kEmDash = u'\u2014';
 
 bool isUsbAdapter(const SerialDevice &device)
@@ -46,11 +55,48 @@ bool nameLess(const QString &a, const QString &b)
     return a.size() - i < b.size() - j;
 }
 
+// The USB socket a tty hangs off, as the kernel names it ("1-2.3" is port 3 of the hub in
+// port 2 of bus 1). Qt Serial Port does not report it.
+QString usbLocation(const QString &name)
+{
+#ifdef Q_OS_LINUX
+    static const QRegularExpression usbPort(QStringLiteral("^\\d+-\\d+(\\.\\d+)*$"));
+    const QString device =
+        QFileInfo(QStringLiteral("/sys/class/tty/%1/device").arg(name)).canonicalFilePath();
+    QString location;
+    for (const QString &part : device.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (usbPort.match(part).hasMatch())
+            location = part;
+    }
+    return location;
+#else
+    Q_UNUSED(name)
+    return {};
+#endif
+}
+
 } // namespace
+
+bool SerialDevice::operator==(const SerialDevice &other) const
+{
+    return name == other.name && path == other.path && description == other.description &&
+           manufacturer == other.manufacturer && serialNumber == other.serialNumber &&
+           vendorId == other.vendorId && productId == other.productId &&
+           location == other.location;
+}
 
 QString portEntryName(int index)
 {
     return QStringLiteral("COM%1").arg(index + 1);
+}
+
+int portEntryIndex(const QString &name)
+{
+    for (int i = 0; i < kPortEntryCount; ++i) {
+        if (name.compare(portEntryName(i), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
 }
 
 PortNaming platformPortNaming()
@@ -58,7 +104,7 @@ PortNaming platformPortNaming()
 #ifdef Q_OS_WIN
     return PortNaming::ByName;
 #else
-    return PortNaming::ByOrder;
+    return PortNaming::ByBinding;
 #endif
 }
 
@@ -75,40 +121,32 @@ std::vector<SerialDevice> orderedDevices(std::vector<SerialDevice> devices)
     return devices;
 }
 
-PortEntry portEntry(int index, const std::vector<SerialDevice> &devices, PortNaming naming)
+QString deviceText(const SerialDevice &device)
 {
-    PortEntry entry;
-    if (index < 0 || index >= kPortEntryCount)
-        return entry;
-    if (naming == PortNaming::ByName) {
-        entry.device = portEntryName(index);
-        const auto found =
-            std::find_if(devices.begin(), devices.end(), [&](const SerialDevice &device) {
-                return device.name.compare(entry.device, Qt::CaseInsensitive) == 0;
-            });
-        if (found != devices.end()) {
-            entry.present = true;
-            entry.description = found->description;
-        }
-        return entry;
-    }
-    const std::vector<SerialDevice> ordered = orderedDevices(devices);
-    if (static_cast<std::size_t>(index) < ordered.size()) {
-        const SerialDevice &device = ordered[static_cast<std::size_t>(index)];
-        entry.device = device.path;
-        entry.description = device.description;
-        entry.present = true;
-    }
-    return entry;
+    QStringList details;
+    if (!device.description.isEmpty())
+        details << device.description;
+    if (!device.manufacturer.isEmpty() && device.manufacturer != device.description)
+        details << device.manufacturer;
+    if (!device.serialNumber.isEmpty())
+        details << QStringLiteral("serial ") + device.serialNumber;
+    if (details.isEmpty())
+        return device.path;
+    return device.path + QLatin1Char(' ') + QChar(kEmDash) + QLatin1Char(' ') +
+           details.join(QStringLiteral(", "));
 }
 
 QString portEntryLabel(const PortEntry &entry)
 {
-    if (!entry.present)
-        return QString::fromLatin1(kNoDevice);
-    if (entry.description.isEmpty())
-        return entry.device;
-    return entry.device + QLatin1Char(' ') + QChar(kEmDash) + QLatin1Char(' ') + entry.description;
+    switch (entry.state) {
+    case EntryState::Present:
+        return deviceText(entry.device);
+    case EntryState::Unplugged:
+        return QString::fromLatin1(kUnplugged) + QLatin1Char(' ') + deviceText(entry.device);
+    case EntryState::Free:
+        break;
+    }
+    return QString::fromLatin1(kNoDevice);
 }
 
 QString portEntryToolTip(int index, const PortEntry &entry)
@@ -116,11 +154,78 @@ QString portEntryToolTip(int index, const PortEntry &entry)
     return portEntryName(index) + QStringLiteral(": ") + portEntryLabel(entry);
 }
 
-std::vector<SerialDevice> availableSerialDevices()
+QString portEntryOpenFailure(int index, const PortEntry &entry)
+{
+    if (entry.state != EntryState::Unplugged)
+        return {};
+    return QStringLiteral("Cannot open %1: its device is unplugged (%2)")
+        .arg(portEntryName(index), deviceText(entry.device));
+}
+
+QJsonObject deviceJson(const SerialDevice &device)
+{
+    QJsonObject o;
+    o.insert(QLatin1String("name"), device.name);
+    o.insert(QLatin1String("path"), device.path);
+    o.insert(QLatin1String("description"), device.description);
+    o.insert(QLatin1String("manufacturer"), device.manufacturer);
+    o.insert(QLatin1String("serialNumber"), device.serialNumber);
+    if (device.vendorId >= 0)
+        o.insert(QLatin1String("vendorId"), device.vendorId);
+    if (device.productId >= 0)
+        o.insert(QLatin1String("productId"), device.productId);
+    o.insert(QLatin1String("location"), device.location);
+    return o;
+}
+
+SerialDevice deviceFromJson(const QJsonObject &o)
+{
+    SerialDevice device;
+    device.name = o.value(QLatin1String("name")).toString();
+    device.path = o.value(QLatin1String("path")).toString();
+    device.description = o.value(QLatin1String("description")).toString();
+    device.manufacturer = o.value(QLatin1String("manufacturer")).toString();
+    device.serialNumber = o.value(QLatin1String("serialNumber")).toString();
+    device.vendorId = o.value(QLatin1String("vendorId")).toInt(-1);
+    device.productId = o.value(QLatin1String("productId")).toInt(-1);
+    device.location = o.value(QLatin1String("location")).toString();
+    return device;
+}
+
+std::vector<SerialDevice> serialDevicesFromJson(const QByteArray &json)
 {
     std::vector<SerialDevice> devices;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        devices.push_back({info.portName(), info.systemLocation(), info.description()});
+    for (const QJsonValue &value : QJsonDocument::fromJson(json).array()) {
+        SerialDevice device = deviceFromJson(value.toObject());
+        if (!device.path.isEmpty())
+            devices.push_back(std::move(device));
+    }
+    return devices;
+}
+
+std::vector<SerialDevice> availableSerialDevices()
+{
+    const QString scripted = qEnvironmentVariable(kDeviceListVariable);
+    if (!scripted.isEmpty()) {
+        QFile file(scripted);
+        return file.open(QIODevice::ReadOnly) ? serialDevicesFromJson(file.readAll())
+                                              : std::vector<SerialDevice>{};
+    }
+    std::vector<SerialDevice> devices;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        SerialDevice device;
+        device.name = info.portName();
+        device.path = info.systemLocation();
+        device.description = info.description();
+        device.manufacturer = info.manufacturer();
+        device.serialNumber = info.serialNumber();
+        if (info.hasVendorIdentifier())
+            device.vendorId = info.vendorIdentifier();
+        if (info.hasProductIdentifier())
+            device.productId = info.productIdentifier();
+        device.location = usbLocation(info.portName());
+        devices.push_back(device);
+    }
     return devices;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// Which serial device each entry "COM1".."COM9" of the port selector stands for. On Windows it
-// is the device of that name; elsewhere entry n is the n-th serial device, USB adapters first.
+// The serial devices of this computer as the port selector, the desktop program's labels and
+// `qeb ports` show them.
 
+#include <QJsonObject>
 #include <QString>
 
 #include <vector>
@@ -15,44 +16,83 @@ inline constexpr int kPortEntryCount = 9;
 // "COM1" for index 0 up to "COM9".
 QString portEntryName(int index);
 
+// The index of "COM1".."COM9" (any letter case), -1 for any other text.
+int portEntryIndex(const QString &name);
+
 // A serial device as the system reports it.
 struct SerialDevice
 {
-    QString name;        // "ttyUSB0", "COM3"
-    QString path;        // "/dev/ttyUSB0", "COM3": what is opened
-    QString description; // "FT232R USB UART", may be empty
+    QString name{};         // "ttyUSB0", "COM3"
+    QString path{};         // "/dev/ttyUSB0", "COM3": what is opened
+    QString description{};  // "FT232R USB UART", may be empty
+    QString manufacturer{}; // "FTDI", may be empty
+    QString serialNumber{}; // "A50285BI", empty when the adapter has none
+    int vendorId = -1;      // USB ids, -1 when unknown
+    int productId = -1;
+    QString location{}; // the USB socket ("1-2.3"), empty when unknown
+
+    bool operator==(const SerialDevice &other) const;
+    bool operator!=(const SerialDevice &other) const { return !(*this == other); }
 };
 
 // How an entry finds its device.
 enum class PortNaming {
-    ByName,  // the device named like the entry (Windows)
-    ByOrder, // the n-th device of orderedDevices()
+    ByName,    // the device named like the entry (Windows)
+    ByBinding, // the device the stored binding gives the entry (Linux, macOS)
 };
 
 PortNaming platformPortNaming();
 
 // USB adapters (ttyUSB, ttyACM) first, then the others, each group in name order with numbers
-// compared by value (ttyS2 before ttyS10).
+// compared by value (ttyS2 before ttyS10). New devices take entries in this order.
 std::vector<SerialDevice> orderedDevices(std::vector<SerialDevice> devices);
 
-// The device behind one entry.
-struct PortEntry
-{
-    QString device;       // what to open; empty when no device stands for the entry
-    QString description;  // empty when unknown
-    bool present = false; // the system reports the device
+// What an entry stands for.
+enum class EntryState {
+    Free,      // no device
+    Present,   // its device is there
+    Unplugged, // its device is gone and the entry waits for it
 };
 
-PortEntry portEntry(int index, const std::vector<SerialDevice> &devices, PortNaming naming);
+struct PortEntry
+{
+    EntryState state = EntryState::Free;
+    // The present device, or the one last seen on an unplugged entry.
+    SerialDevice device;
+    // What opening the entry opens; empty when nothing may be opened for it. On Windows the
+    // entry's own name, listed or not.
+    QString target;
+};
 
-// Text of the grey label beside the selector: "/dev/ttyUSB0 — FT232R USB UART", the device
-// alone when it has no description, or "no device".
+// "/dev/ttyUSB0 — FT232R USB UART, FTDI, serial A50285BI": the path and whatever the system
+// tells about the device.
+QString deviceText(const SerialDevice &device);
+
+// Text of the grey label beside the selector: deviceText(), "(unplugged) " and the device
+// last seen, or "no device".
 QString portEntryLabel(const PortEntry &entry);
 
-// Tooltip of an entry: "COM1: /dev/ttyUSB0 — FT232R USB UART" or "COM3: no device".
+// Tooltip of an entry: "COM1: " and its label.
 QString portEntryToolTip(int index, const PortEntry &entry);
 
-// The serial devices present now, as Qt Serial Port lists them.
+// "Cannot open COM1: its device is unplugged (...)" for an entry that waits for its adapter,
+// else empty: opening a free entry's empty target reports itself.
+QString portEntryOpenFailure(int index, const PortEntry &entry);
+
+// The serial devices present now, as Qt Serial Port lists them, with the USB socket of each
+// from the system. When QEB_SERIAL_DEVICE_LIST names a file, its made-up list (the form
+// serialDevicesFromJson reads) stands for the system's, so tests and demonstrations of the
+// command-line tool can show any set of adapters.
 std::vector<SerialDevice> availableSerialDevices();
+
+inline constexpr const char *kDeviceListVariable = "QEB_SERIAL_DEVICE_LIST";
+
+// A JSON array of objects with "name", "path", "description", "manufacturer",
+// "serialNumber", "vendorId", "productId" (numbers) and "location"; missing fields are empty
+// or unknown. Anything that is not such an array gives no devices.
+std::vector<SerialDevice> serialDevicesFromJson(const QByteArray &json);
+// One device in that form; unknown ids are left out.
+QJsonObject deviceJson(const SerialDevice &device);
+SerialDevice deviceFromJson(const QJsonObject &object);
 
 } // namespace qeb

@@ -43,11 +43,13 @@ bool wantsHelp(const Args &args);
 int runCheck(const Args &args);
 int runPushlist(const Args &args);
 int runProgram(const Args &args);
+int runPorts(const Args &args);
 int runSim(const Args &args);
 
 extern const Subcommand kCheck;
 extern const Subcommand kPushlist;
 extern const Subcommand kProgram;
+extern const Subcommand kPorts;
 extern const Subcommand kSim;
 
 } // namespace qeb::cli

@@ -1,4 +1,5 @@
 #include "app/qeb/cli.h"
+#include "link/portbinding.h"
 #include "link/programmingrun.h"
 #include "link/recordingportlines.h"
 #include "link/serialportlines.h"
@@ -297,9 +298,23 @@ int dryRun(const Options &options, const Lines &lines)
 
 int runOnPort(const Options &options, const Lines &lines)
 {
-    const QString device = QString::fromStdString(options.device);
+    QString device = QString::fromStdString(options.device);
+    QString name = device;
+    // COM1..COM9 is an entry of the desktop program's port selector, bound the same way; on
+    // Windows it names the device itself.
+    const int entryIndex = portEntryIndex(device);
+    if (entryIndex >= 0 && platformPortNaming() == PortNaming::ByBinding) {
+        const PortEntry entry = storedPortBinding(availableSerialDevices()).entry(entryIndex);
+        if (entry.state == EntryState::Unplugged) {
+            std::cerr << withFullStop(portEntryOpenFailure(entryIndex, entry).toStdString())
+                      << "\n";
+            return kExitUsage;
+        }
+        name = portEntryName(entryIndex);
+        device = entry.target;
+    }
     SerialPortLines port;
-    if (!port.openReleased(device, device)) {
+    if (!port.openReleased(device, name)) {
         std::cerr << withFullStop(port.errorText().toStdString()) << "\n";
         return kExitUsage;
     }
@@ -326,8 +341,9 @@ const Subcommand kProgram = {
     "Enters FILE into the controller by pressing its buttons through the lines of a serial\n"
     "port: Reset is the transmit line held in the break state, S1 is DTR, S2 is RTS. No data\n"
     "is sent. Every line is checked before the first press.\n\n"
-    "  --port DEVICE   the serial device the buttons are wired to, a system name or path\n"
-    "                  (/dev/ttyUSB0, COM3)\n"
+    "  --port DEVICE   the serial device the buttons are wired to: an entry COM1 to COM9\n"
+    "                  as the desktop program binds it (see qeb ports), or a system name or\n"
+    "                  path (/dev/ttyUSB0)\n"
     "  --dry-run       open no port; print the line changes on a virtual clock, one per line:\n"
     "                  milliseconds from the start, a tab, and \"Reset on\", \"Reset off\",\n"
     "                  \"S1 on\", \"S1 off\", \"S2 on\" or \"S2 off\"; the last line is the time,\n"

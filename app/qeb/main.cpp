@@ -14,7 +14,7 @@ namespace qeb::cli {
 
 namespace {
 
-const Subcommand *const kSubcommands[] = {&kCheck, &kPushlist, &kProgram, &kSim};
+const Subcommand *const kSubcommands[] = {&kCheck, &kPushlist, &kProgram, &kPorts, &kSim};
 
 void printHelp()
 {

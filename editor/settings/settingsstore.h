@@ -26,6 +26,9 @@ inline constexpr const char *kAddLine = "AddLine";
 inline constexpr const char *kTransferSpeed = "TransferSpeed";
 inline constexpr const char *kLoadedFile = "LoadedFile";
 inline constexpr const char *kHint = "Hint";
+// Beside the twelve: which serial device each port entry stands for, written whenever it
+// changes (see link/portbinding.h), so the desktop program and `qeb` agree at every moment.
+inline constexpr const char *kComPortBinding = "COMPortBinding";
 
 inline constexpr bool kStayOnTopDefault = false;
 inline constexpr bool kShowCommandTableDefault = false;

@@ -5,7 +5,9 @@
 #include "tests/editor/form_fixture.h"
 #include "tests/link/testcontroller.h"
 
-#include "link/portdevices.h"
+#include "editor/portselector.h"
+#include "editor/settings/settingsstore.h"
+#include "link/portdevicewatch.h"
 #include "link/programmingrun.h"
 #include "link/recordingportlines.h"
 #include "model/common.h"
@@ -13,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QToolButton>
@@ -337,8 +340,127 @@ TEST_F(PortOpenFailure, EveryEntryNamesItsDeviceListedAfreshWhenTheSelectorOpens
     devices.pop_back();
     form.CBCOMPort->showPopup();
     form.CBCOMPort->hidePopup();
-    EXPECT_EQ(toolTip(0), QStringLiteral("COM1: /dev/ttyS0"));
-    EXPECT_EQ(toolTip(1), QStringLiteral("COM2: no device"));
+    EXPECT_EQ(toolTip(0), QStringLiteral("COM1: (unplugged) /dev/ttyUSB0 \u2014 FT232R USB UART"));
+    EXPECT_EQ(toolTip(1), QStringLiteral("COM2: /dev/ttyS0"));
+    choose(form.CBCOMPort, 0);
+    EXPECT_EQ(label->toolTip(), QStringLiteral("(unplugged) /dev/ttyUSB0 \u2014 FT232R USB UART"));
+    dialogs.clear();
+    click(form.StartBtn);
+    // A closing bracket sorts before the full stop: none is added.
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Cannot open COM1: its device is "
+                                                          "unplugged (/dev/ttyUSB0 \u2014 FT232R "
+                                                          "USB UART)")});
+    EXPECT_FALSE(form.isPortOpen());
+}
+
+// The watch's clock and list, made before the window and outliving it.
+struct DeviceRig
+{
+    VirtualScheduler deviceClock;
+    std::vector<SerialDevice> devices;
+};
+
+// Adapters plugged and pulled on a made-up list, the watch on a clock of its own.
+class DeviceWatchTest : public DeviceRig, public PortTest
+{
+public:
+    DeviceWatchTest()
+    {
+        form.setSerialDevicesForTesting([this] { return devices; }, &deviceClock);
+    }
+
+    QString toolTip(int entry) const
+    {
+        return form.CBCOMPort->itemData(entry, Qt::ToolTipRole).toString();
+    }
+    QString label() const { return form.LPortDevice->toolTip(); }
+
+    static SerialDevice adapter(const QString &tty, const QString &description,
+                                const QString &serial)
+    {
+        return {tty, "/dev/" + tty, description, "FTDI", serial, 0x0403, 0x6001, "1-1"};
+    }
+};
+
+TEST_F(DeviceWatchTest, TheListFollowsPluggingWhileThePortIsClosedAndStaysStillWhileItIsOpen)
+{
+    choose(form.CBCOMPort, 0);
+    EXPECT_EQ(label(), "no device");
+    // One timer at a time, a second ahead: no busy loop.
+    EXPECT_TRUE(deviceClock.pending());
+    EXPECT_EQ(deviceClock.nextDeadline(), deviceClock.now() + kDeviceRefreshMs);
+
+    devices = {adapter("ttyUSB0", "FT232R USB UART", "A1")};
+    deviceClock.advanceBy(kDeviceRefreshMs);
+    const QString shown = QStringLiteral("/dev/ttyUSB0 \u2014 FT232R USB UART, FTDI, serial A1");
+    EXPECT_EQ(label(), shown);
+    EXPECT_EQ(toolTip(0), "COM1: " + shown);
+
+    openPort();
+    EXPECT_FALSE(deviceClock.pending());
+    devices.push_back(adapter("ttyUSB1", "Other", "B2"));
+    deviceClock.advanceBy(10 * kDeviceRefreshMs);
+    EXPECT_EQ(toolTip(1), "COM2: no device");
+    EXPECT_EQ(label(), shown);
+
+    // Closing looks again at once.
+    click(form.StartBtn);
+    EXPECT_EQ(toolTip(1), QStringLiteral("COM2: /dev/ttyUSB1 \u2014 Other, FTDI, serial B2"));
+    devices.erase(devices.begin());
+    deviceClock.advanceBy(kDeviceRefreshMs);
+    EXPECT_EQ(label(), "(unplugged) " + shown);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(DeviceWatchTest, TheContextMenuFreesAnEntryOrGivesItAPresentDevice)
+{
+    devices = {adapter("ttyUSB0", "First", "A1"), adapter("ttyUSB1", "Second", "B2")};
+    deviceClock.advanceBy(kDeviceRefreshMs);
+    devices.erase(devices.begin());
+    deviceClock.advanceBy(kDeviceRefreshMs);
+    auto *selector = static_cast<PortSelector *>(form.CBCOMPort);
+
+    choose(form.CBCOMPort, 1);
+    {
+        const std::unique_ptr<QMenu> menu(selector->entryMenu(nullptr));
+        ASSERT_NE(menu, nullptr);
+        auto *free = menu->findChild<QAction *>("FreeEntryItem");
+        ASSERT_NE(free, nullptr);
+        // COM2's adapter is here: nothing to free.
+        EXPECT_FALSE(free->isEnabled());
+    }
+    choose(form.CBCOMPort, 0);
+    {
+        const std::unique_ptr<QMenu> menu(selector->entryMenu(nullptr));
+        auto *free = menu->findChild<QAction *>("FreeEntryItem");
+        EXPECT_EQ(free->text(), "Free COM1 for another device");
+        ASSERT_TRUE(free->isEnabled());
+        free->trigger();
+    }
+    EXPECT_EQ(label(), "no device");
+    devices.push_back(adapter("ttyUSB2", "Third", "C3"));
+    deviceClock.advanceBy(kDeviceRefreshMs);
+    EXPECT_TRUE(label().contains("Third")) << label().toStdString();
+
+    // Second goes to COM5; COM2 is free after it.
+    choose(form.CBCOMPort, 4);
+    {
+        const std::unique_ptr<QMenu> menu(selector->entryMenu(nullptr));
+        QStringList uses;
+        QAction *second = nullptr;
+        for (QAction *item : menu->findChildren<QAction *>("UseDeviceItem")) {
+            uses << item->text();
+            if (item->text().contains("Second"))
+                second = item;
+        }
+        EXPECT_EQ(uses.size(), 2) << uses.join(" | ").toStdString();
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(second->text().endsWith("(now COM2)")) << second->text().toStdString();
+        second->trigger();
+    }
+    EXPECT_TRUE(label().contains("Second"));
+    EXPECT_EQ(toolTip(1), "COM2: no device");
+    EXPECT_TRUE(RegReadString(kSettingsKey, setting::kComPortBinding, {}).contains("COM5"));
 }
 
 TEST_F(PortTest, ProgrammingNeedsAStartedPortBeforeAnyQuestion)

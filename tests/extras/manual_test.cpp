@@ -2,7 +2,9 @@
 
 #include "model/instructionset.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,27 @@ TEST(Manual, TheInstructionReferenceNamesEveryCommandAndValue)
             if (text.isEmpty() || plainNumber.match(text).hasMatch())
                 continue;
             EXPECT_TRUE(reference.contains(text)) << commandText(command) << " " << value;
+        }
+    }
+}
+
+// Every page, picture and section a page points to is there.
+TEST(Manual, EveryLinkAndPictureLeadsSomewhere)
+{
+    const QDir folder = QFileInfo(manualPath(kManualStartPage)).dir();
+    const QRegularExpression reference("(?:href|src)=\"([^\":]*)\"");
+    for (const QString &page : folder.entryList({"*.html"})) {
+        const QString text = pageText(page.toLatin1().constData());
+        for (auto match = reference.globalMatch(text); match.hasNext();) {
+            const QString target = match.next().captured(1);
+            const QString file = target.section('#', 0, 0);
+            const QString anchor = target.section('#', 1);
+            const QString targetPage = file.isEmpty() ? page : file;
+            SCOPED_TRACE((page + " -> " + target).toStdString());
+            ASSERT_TRUE(folder.exists(targetPage));
+            if (!anchor.isEmpty())
+                EXPECT_TRUE(pageText(targetPage.toLatin1().constData())
+                                .contains("id=\"" + anchor + "\""));
         }
     }
 }

@@ -1,80 +1,103 @@
 #include "link/portdevices.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 namespace qeb {
 namespace {
 
-const std::vector<SerialDevice> kLinuxDevices = {
-    {"ttyS10", "/dev/ttyS10", ""},
-    {"ttyUSB1", "/dev/ttyUSB1", "CP2102 USB to UART Bridge Controller"},
-    {"ttyS2", "/dev/ttyS2", ""},
-    {"ttyACM0", "/dev/ttyACM0", "Arduino Uno"},
-    {"ttyUSB0", "/dev/ttyUSB0", "FT232R USB UART"},
-    {"rfcomm0", "/dev/rfcomm0", ""},
-};
-
-TEST(PortDevices, EntriesTakeUsbAdaptersFirstThenTheOthersEachInNameOrder)
+TEST(PortDevices, UsbAdaptersComeFirstThenTheOthersEachInNameOrder)
 {
-    const QString expected[kPortEntryCount] = {"/dev/ttyACM0",
-                                               "/dev/ttyUSB0",
-                                               "/dev/ttyUSB1",
-                                               "/dev/rfcomm0",
-                                               "/dev/ttyS2",
-                                               "/dev/ttyS10",
-                                               "",
-                                               "",
-                                               ""};
-    for (int i = 0; i < kPortEntryCount; ++i) {
-        const PortEntry entry = portEntry(i, kLinuxDevices, PortNaming::ByOrder);
-        EXPECT_EQ(entry.device, expected[i]) << portEntryName(i).toStdString();
-        EXPECT_EQ(entry.present, !expected[i].isEmpty());
-    }
+    const std::vector<SerialDevice> devices = orderedDevices({
+        {"ttyS10", "/dev/ttyS10", ""},
+        {"ttyUSB1", "/dev/ttyUSB1", ""},
+        {"ttyS2", "/dev/ttyS2", ""},
+        {"ttyACM0", "/dev/ttyACM0", ""},
+        {"ttyUSB0", "/dev/ttyUSB0", ""},
+        {"rfcomm0", "/dev/rfcomm0", ""},
+    });
+    QStringList names;
+    for (const SerialDevice &device : devices)
+        names << device.name;
+    EXPECT_EQ(names.join(' '), "ttyACM0 ttyUSB0 ttyUSB1 rfcomm0 ttyS2 ttyS10");
 }
 
 struct LabelCase
 {
     const char *name;
-    int index;
-    PortNaming naming;
-    QString device;
+    PortEntry entry;
     QString label;
-    QString toolTip;
+    QString openFailure;
 };
 
 class PortEntryLabel : public ::testing::TestWithParam<LabelCase>
 {
 };
 
-TEST_P(PortEntryLabel, NamesTheDeviceAndItsDescription)
+TEST_P(PortEntryLabel, NamesTheDeviceWithWhatTheSystemTellsAboutIt)
 {
     const LabelCase &c = GetParam();
-    const std::vector<SerialDevice> devices =
-        c.naming == PortNaming::ByOrder
-            ? kLinuxDevices
-            : std::vector<SerialDevice>{{"COM3", "COM3", "USB Serial Port"}, {"COM1", "COM1", ""}};
-    const PortEntry entry = portEntry(c.index, devices, c.naming);
-    EXPECT_EQ(entry.device, c.device);
-    EXPECT_EQ(portEntryLabel(entry), c.label);
-    EXPECT_EQ(portEntryToolTip(c.index, entry), c.toolTip);
+    EXPECT_EQ(portEntryLabel(c.entry), c.label);
+    EXPECT_EQ(portEntryToolTip(2, c.entry), "COM3: " + c.label);
+    EXPECT_EQ(portEntryOpenFailure(2, c.entry), c.openFailure);
 }
+
+const SerialDevice kFtdi{"ttyUSB0", "/dev/ttyUSB0", "FT232R USB UART", "FTDI", "A50285BI",
+                         0x0403,    0x6001,         "1-2"};
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, PortEntryLabel,
-    ::testing::Values(LabelCase{"UsbAdapter", 1, PortNaming::ByOrder, "/dev/ttyUSB0",
-                                QString::fromUtf8("/dev/ttyUSB0 \u2014 FT232R USB UART"),
-                                QString::fromUtf8("COM2: /dev/ttyUSB0 \u2014 FT232R USB UART")},
-                      LabelCase{"NoDescription", 4, PortNaming::ByOrder, "/dev/ttyS2", "/dev/ttyS2",
-                                "COM5: /dev/ttyS2"},
-                      LabelCase{"NoDevice", 8, PortNaming::ByOrder, "", "no device",
-                                "COM9: no device"},
-                      LabelCase{"WindowsName", 2, PortNaming::ByName, "COM3",
-                                QString::fromUtf8("COM3 \u2014 USB Serial Port"),
-                                QString::fromUtf8("COM3: COM3 \u2014 USB Serial Port")},
-                      // Windows opens the name even when the system does not list it.
-                      LabelCase{"WindowsNameNotListed", 4, PortNaming::ByName, "COM5", "no device",
-                                "COM5: no device"}),
+    ::testing::Values(
+        LabelCase{"Present",
+                  {EntryState::Present, kFtdi, "/dev/ttyUSB0"},
+                  QString::fromUtf8("/dev/ttyUSB0 \u2014 FT232R USB UART, FTDI, serial A50285BI"),
+                  ""},
+        // A maker that only repeats the description is said once.
+        LabelCase{"MakerAsDescription",
+                  {EntryState::Present, {"ttyACM0", "/dev/ttyACM0", "Arduino", "Arduino"}, "x"},
+                  QString::fromUtf8("/dev/ttyACM0 \u2014 Arduino"),
+                  ""},
+        LabelCase{"NothingKnown",
+                  {EntryState::Present, {"ttyS2", "/dev/ttyS2", ""}, "/dev/ttyS2"},
+                  "/dev/ttyS2",
+                  ""},
+        LabelCase{"Unplugged",
+                  {EntryState::Unplugged, kFtdi, ""},
+                  QString::fromUtf8(
+                      "(unplugged) /dev/ttyUSB0 \u2014 FT232R USB UART, FTDI, serial A50285BI"),
+                  QString::fromUtf8("Cannot open COM3: its device is unplugged (/dev/ttyUSB0 "
+                                    "\u2014 FT232R USB UART, FTDI, serial A50285BI)")},
+        LabelCase{"Free", {}, "no device", ""},
+        // Windows opens the entry's own name even when the system does not list it.
+        LabelCase{"WindowsNameNotListed",
+                  {EntryState::Free, {"COM3", "COM3"}, "COM3"},
+                  "no device",
+                  ""}),
     [](const ::testing::TestParamInfo<LabelCase> &param) { return std::string(param.param.name); });
+
+TEST(PortDevices, AMadeUpListReadsBackAsWritten)
+{
+    const SerialDevice bare{"ttyS0", "/dev/ttyS0", ""};
+    const QJsonDocument list(QJsonArray{deviceJson(kFtdi), deviceJson(bare),
+                                        QJsonObject{{"name", "no path"}}});
+    const std::vector<SerialDevice> devices = serialDevicesFromJson(list.toJson());
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0], kFtdi);
+    EXPECT_EQ(devices[1], bare);
+    EXPECT_EQ(devices[1].vendorId, -1);
+    EXPECT_TRUE(serialDevicesFromJson("{\"path\": \"/dev/ttyS0\"}").empty());
+}
+
+TEST(PortDevices, EntryNamesInAnyLetterCase)
+{
+    EXPECT_EQ(portEntryIndex("COM1"), 0);
+    EXPECT_EQ(portEntryIndex("com9"), 8);
+    for (const char *other : {"COM0", "COM10", "/dev/ttyUSB0", ""})
+        EXPECT_EQ(portEntryIndex(other), -1) << other;
+}
 
 } // namespace
 } // namespace qeb

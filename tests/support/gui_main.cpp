@@ -1,6 +1,8 @@
 #include "editor/settings/settingsstore.h"
+#include "link/portdevices.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,6 +41,12 @@ int main(int argc, char **argv)
     if (!settings.isValid())
         return EXIT_FAILURE;
     qeb::setSettingsFile(settings.filePath(QStringLiteral("settings.ini")));
+    // Windows list no serial device of this machine unless a test gives them some.
+    QFile noDevices(settings.filePath(QStringLiteral("no-devices.json")));
+    if (!noDevices.open(QIODevice::WriteOnly) || noDevices.write("[]") != 2)
+        return EXIT_FAILURE;
+    noDevices.close();
+    qputenv(qeb::kDeviceListVariable, noDevices.fileName().toLocal8Bit());
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings(settings.path()));
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,215 @@
+// `qeb ports` and `qeb program --port COMn` on made-up device lists, with the settings of a
+// user of their own, as a user who may not open every device.
+
+#include "tests/app/cli_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Result = qeb::test::CliResult;
+
+constexpr uid_t kNobody = 65534;
+
+std::string groupOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    const group *entry = getgrgid(info.st_gid);
+    return entry ? entry->gr_name : std::to_string(info.st_gid);
+}
+
+// A home of settings and a made-up device list for the tool.
+class PortsCli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        // Others must reach the files when the tool runs as another user.
+        ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir("config"));
+        ASSERT_EQ(::chmod(QFile::encodeName(m_dir.filePath("config")).constData(), 0777), 0);
+    }
+
+    QString path(const char *name) const { return m_dir.filePath(name); }
+
+    // A device file: one anybody may open, or one only the owner and its group may.
+    QString deviceFile(const char *name, bool open)
+    {
+        const QString file = path(name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QByteArray local = QFile::encodeName(file);
+        if (open) {
+            EXPECT_EQ(::chmod(local.constData(), 0666), 0);
+        } else if (geteuid() == 0) {
+            // Root opens anything; the tool runs as nobody, outside the device's group.
+            if (const group *dialout = getgrnam("dialout"))
+                EXPECT_EQ(::chown(local.constData(), 0, dialout->gr_gid), 0);
+            EXPECT_EQ(::chmod(local.constData(), 0660), 0);
+        } else {
+            EXPECT_EQ(::chmod(local.constData(), 0), 0);
+        }
+        return file;
+    }
+
+    void listDevices(const QJsonArray &devices)
+    {
+        QFile list(path("devices.json"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        list.write(QJsonDocument(devices).toJson());
+        list.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(list.fileName()).constData(), 0644), 0);
+    }
+
+    // Runs qeb as a user that is not root, so that permissions hold.
+    Result qeb(const QStringList &args)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QEB_SERIAL_DEVICE_LIST", path("devices.json"));
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        process.setProcessEnvironment(env);
+        if (geteuid() == 0) {
+            process.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+                    ::setuid(kNobody) != 0)
+                    ::_exit(127);
+            });
+        }
+        process.start(QStringLiteral(QEB_CLI), args);
+        process.waitForFinished(30000);
+        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+                process.readAllStandardError().toStdString()};
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QJsonObject device(const QString &path, const QString &description, const QString &maker,
+                   const QString &serial, const QString &location)
+{
+    return {{"name", QFileInfo(path).fileName()}, {"path", path},
+            {"description", description},        {"manufacturer", maker},
+            {"serialNumber", serial},            {"vendorId", 0x0403},
+            {"productId", 0x6001},               {"location", location}};
+}
+
+TEST_F(PortsCli, ListsEntriesDevicesAndAccessAsTextAndJson)
+{
+    const QString ftdi = deviceFile("ttyUSB0", true);
+    const QString locked = deviceFile("ttyUSB1", false);
+    const std::string group = groupOf(locked);
+    listDevices({device(ftdi, "FT232R USB UART", "FTDI", "A50285BI", "1-1"),
+                 device(locked, "USB Serial", "", "", "1-2")});
+
+    const std::string header = "entry\tdevice\tdescription\tmanufacturer\tserial\taccess\n";
+    const std::string first = "COM1\t" + ftdi.toStdString() + "\tFT232R USB UART\tFTDI\tA50285BI\t";
+    const std::string second =
+        "COM2\t" + locked.toStdString() + "\tUSB Serial\t\t\tno (group " + group + ")\n";
+    Result run = qeb({"ports"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, header + first + "yes\n" + second);
+    EXPECT_EQ(run.err, "");
+
+    // Unplugged, the first keeps its entry; a newcomer takes the next free one.
+    const QString other = deviceFile("ttyACM0", true);
+    listDevices({device(locked, "USB Serial", "", "", "1-2"),
+                 device(other, "Arduino Uno", "Arduino", "7573", "1-3")});
+    run = qeb({"ports"});
+    EXPECT_EQ(run.out, header + first + "unplugged\n" + second + "COM3\t" + other.toStdString() +
+                           "\tArduino Uno\tArduino\t7573\tyes\n");
+
+    run = qeb({"ports", "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).array();
+    ASSERT_EQ(rows.size(), 3) << run.out;
+    const struct
+    {
+        const char *entry;
+        const char *state;
+        QString path;
+        bool mayOpen;
+        const char *serial;
+    } expected[] = {{"COM1", "unplugged", ftdi, false, "A50285BI"},
+                    {"COM2", "present", locked, false, ""},
+                    {"COM3", "present", other, true, "7573"}};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject row = rows[i].toObject();
+        EXPECT_EQ(row["entry"].toString(), expected[i].entry);
+        EXPECT_EQ(row["state"].toString(), expected[i].state);
+        EXPECT_EQ(row["path"].toString(), expected[i].path);
+        EXPECT_EQ(row["mayOpen"].toBool(), expected[i].mayOpen) << i;
+        EXPECT_EQ(row["serialNumber"].toString(), expected[i].serial);
+        EXPECT_EQ(row["vendorId"].toInt(), 0x0403);
+    }
+    EXPECT_EQ(rows[1].toObject()["group"].toString().toStdString(), group);
+
+    run = qeb({"ports", "--all"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "qeb ports: unknown option '--all' (see 'qeb ports --help')\n");
+}
+
+TEST_F(PortsCli, ProgramResolvesAComEntryThroughTheBinding)
+{
+    // A pseudo-terminal has no DTR: a run on it fails at its first line change, naming the
+    // entry and the device it was resolved to.
+    char ptyName[256] = {};
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, ptyName, nullptr, nullptr), 0);
+    ::close(slave);
+    ::chmod(ptyName, 0666);
+    const QString pty = QString::fromLocal8Bit(ptyName);
+    const QString plain = deviceFile("ttyS0", true);
+    listDevices({device(pty, "FT232R USB UART", "FTDI", "A1", "1-1"),
+                 QJsonObject{{"name", "ttyS0"}, {"path", plain}}});
+    const QString wait = qeb::test::testFile("program_fixtures", "wait.qeb");
+
+    const struct
+    {
+        const char *port;
+        std::string err;
+    } cases[] = {
+        {"COM1", "Cannot release S1 (DTR) on COM1 (" + pty.toStdString() +
+                     "): Inappropriate ioctl for device.\n"},
+        {"com1", "Cannot release S1 (DTR) on COM1 (" + pty.toStdString() +
+                     "): Inappropriate ioctl for device.\n"},
+        {"COM3", "Cannot open COM3: no serial device stands for it.\n"},
+    };
+    for (const auto &c : cases) {
+        const Result run = qeb({"program", wait, "--port", c.port});
+        EXPECT_EQ(run.status, 2) << c.port;
+        EXPECT_EQ(run.err, c.err);
+    }
+
+    // Its adapter gone, COM1 is not given to the device that is left.
+    listDevices({QJsonObject{{"name", "ttyS0"}, {"path", plain}}});
+    const Result run = qeb({"program", wait, "--port", "COM1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "Cannot open COM1: its device is unplugged (" + pty.toStdString() +
+                           " \u2014 FT232R USB UART, FTDI, serial A1)\n");
+    ::close(master);
+}
+
+} // namespace
