@@ -115,7 +115,7 @@ public:
 
     QString documentFileName() const override { return m_form.documentFileName(); }
     void setDocumentFileName(const QString &path) override { m_form.setDocumentFileName(path); }
-    void loadProgram(const QString &path) override { m_form.loadDocument(path); }
+    bool loadProgram(const QString &path) override { return m_form.loadDocument(path); }
     void selectLastLine() override { m_form.selectLastLine(); }
 
     bool portOpen() const override { return m_form.isPortOpen(); }
@@ -154,7 +154,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     FormSession session(*this);
-    runStartUp(session);
+    runStartUp(session, m_fileToOpen);
 }
 
 void TForm1::FormClose()
