@@ -28,8 +28,7 @@ QString programFileOf(const QMimeData *data)
 
 FileDrop::FileDrop(QWidget *window, std::function<bool()> accepting,
                    std::function<void(const QString &)> open)
-    : QObject(window), m_window(window), m_accepting(std::move(accepting)),
-      m_open(std::move(open))
+    : QObject(window), m_window(window), m_accepting(std::move(accepting)), m_open(std::move(open))
 {
     m_window->setAcceptDrops(true);
     m_window->installEventFilter(this);

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"UnknownOption", {"--bogus"}, 2, "", "qeb-programmer: Unknown option 'bogus'."},
         Case{"UnknownShortOption", {"-x", "some.qeb"}, 2, "", "Unknown option 'x'."},
         Case{"TwoFiles", {"a.qeb", "b.qeb"}, 2, "", "Unexpected argument 'b.qeb'."}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case> &test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace qeb::test

@@ -25,9 +25,9 @@ TEST(AppIdentity, EveryWindowShowsTheApplicationIconAndTheDesktopKnowsTheId)
     ASSERT_FALSE(icon.isNull());
     EXPECT_GT(icon.pixelColor(24, 24).alpha(), 0);
     for (const QWidget *window : {static_cast<QWidget *>(&form), static_cast<QWidget *>(&about),
-                                  static_cast<QWidget *>(&pushList),
-                                  static_cast<QWidget *>(&sim)})
-        EXPECT_EQ(window->windowIcon().pixmap(48).toImage(), icon) << window->objectName().toStdString();
+                                  static_cast<QWidget *>(&pushList), static_cast<QWidget *>(&sim)})
+        EXPECT_EQ(window->windowIcon().pixmap(48).toImage(), icon)
+            << window->objectName().toStdString();
     EXPECT_EQ(QGuiApplication::desktopFileName(), applicationId());
     EXPECT_EQ(applicationId(), QStringLiteral("org.qebprogrammer.QEBProgrammer"));
 }
