@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QToolButton>
 #include <QUrl>
 
 namespace qeb::test {
@@ -103,9 +104,11 @@ public:
         return enter.isAccepted();
     }
 
-    // Drops data on the window and lets what the drop started run.
+    // Drags data over the window and lets go, then lets what the drop started run. Qt hands
+    // the drop to the widget that took the drag, so a refused drag drops nothing.
     void drop(const QMimeData &data)
     {
+        dragOver(data);
         QDropEvent event(form.rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(&form, &event);
