@@ -9,11 +9,7 @@ dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >/dev/null
 root=$dest$prefix
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
 
 sizes="16 24 32 48 64 128 256"
 expected="bin/qeb
@@ -84,8 +80,4 @@ for page in qeb qeb-programmer; do
     echo "$text" | grep -q '^\.SH SYNOPSIS' || fail "$page.1 has no synopsis"
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "install layout under $prefix: every file checked"
+finish "install layout under $prefix: every file checked"

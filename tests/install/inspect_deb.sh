@@ -4,11 +4,7 @@
 # Usage: inspect_deb.sh DEB APP_ID VERSION
 set -eu
 deb=$1 id=$2 version=$3
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
 
 info=$(dpkg-deb --info "$deb")
 echo "$info"
@@ -39,8 +35,4 @@ for path in ./usr/bin/qeb ./usr/bin/qeb-programmer \
     echo "$contents" | grep -qxF "$path" || fail "package lacks $path"
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "package checked"
+finish "package checked"

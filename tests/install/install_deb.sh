@@ -47,11 +47,7 @@ if ! DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
 fi
 installed=yes
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
 out=$(qeb --version) || fail "qeb --version"
 [ "$out" = "qeb $version" ] || fail "qeb --version printed '$out'"
 out=$(qeb-programmer --version) || fail "qeb-programmer --version"
@@ -64,8 +60,4 @@ DEBIAN_FRONTEND=noninteractive apt-get purge -y qeb-programmer >/dev/null 2>&1 |
 installed=no
 [ ! -e /usr/bin/qeb ] || fail "/usr/bin/qeb is still there after the removal"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "installed, ran and removed the package"
+finish "installed, ran and removed the package"
