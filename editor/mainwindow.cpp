@@ -3,6 +3,7 @@
 #include "editor/mainwindow.h"
 
 #include "editor/documentfiles.h"
+#include "editor/filedrop.h"
 #include "editor/grid/commandgrid.h"
 #include "editor/listingview.h"
 #include "editor/messages.h"
@@ -175,6 +176,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setupCommandTable();
     setupSession();
     setupSimulator();
+    // A program file dropped on the window opens as Open does; a programming run refuses it.
+    new FileDrop(
+        this, [this] { return !isProgrammingRunActive(); },
+        [this](const QString &path) { openFile(path); });
 }
 
 TForm1::~TForm1() = default;
@@ -621,6 +626,12 @@ void TForm1::LoadBtnClick()
     if (path.isEmpty())
         return;
     loadDocument(path);
+}
+
+void TForm1::openFile(const QString &path)
+{
+    if (askToSaveChanges())
+        loadDocument(path);
 }
 
 void TForm1::SaveBtnClick()

@@ -117,6 +117,8 @@ public:
     // Document commands.
     void NewBtnClick();
     void LoadBtnClick();
+    // Open with the file already chosen, as for a dropped file: the save question, then the file.
+    void openFile(const QString &path);
     void SaveBtnClick();
     void SaveAsBtnClick();
     void ExitBtnClick();
@@ -160,6 +162,9 @@ public:
     // settings
     // Start-up: reads the settings and brings the window into its first state (first show).
     void FormShow();
+    // A program file named on the command line, opened by the start-up in place of the last
+    // document.
+    void setFileToOpen(const QString &path) { m_fileToOpen = path; }
     // Shut-down: writes the settings, then closes the port if it is open.
     void FormClose();
     // Flips the stay-on-top state and applies it: window style and glyph.
@@ -311,6 +316,7 @@ private:
     void setupSession();
     bool m_stayOnTop = false;
     bool m_startedUp = false;
+    QString m_fileToOpen;
     TFormAbout *m_about = nullptr;
     TFormPushList *m_pushList = nullptr;
 

@@ -135,7 +135,7 @@ public:
 
     QString documentFileName() const override { return m_form.documentFileName(); }
     void setDocumentFileName(const QString &path) override { m_form.setDocumentFileName(path); }
-    void loadProgram(const QString &path) override { m_form.loadDocument(path); }
+    bool loadProgram(const QString &path) override { return m_form.loadDocument(path); }
     void selectLastLine() override { m_form.selectLastLine(); }
 
     bool portOpen() const override { return m_form.isPortOpen(); }
@@ -175,7 +175,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     FormSession session(*this);
-    runStartUp(session);
+    runStartUp(session, m_fileToOpen);
     // Later steps change the size, which the native window takes as a place for its client
     // area while its frame is not known: put the frame where the stored place says once more.
     if (const auto place = session.placedAt())

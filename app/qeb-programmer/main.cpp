@@ -1,5 +1,7 @@
+#include "app/qeb-programmer/commandline.h"
 #include "editor/mainwindow.h"
 #include "extras/aboutwindow.h"
+#include "extras/appidentity.h"
 #include "extras/pushlistwindow.h"
 #include "model/common.h"
 #include "sim/simwindow.h"
@@ -10,10 +12,18 @@
 
 int main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const qeb::DesktopCommandLine commandLine = qeb::readDesktopCommandLine(arguments);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+
     QApplication app(argc, argv);
     // Under a file size limit (ulimit -f) a save beyond it must fail and be reported, with
     // the old file kept, instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    qeb::applyApplicationIdentity();
 
     // Every window exists for the whole run and is only shown and hidden.
     qeb::TForm1 form1;
@@ -23,6 +33,7 @@ int main(int argc, char **argv)
     form1.setPushListWindow(&pushList);
     qeb::TFormSim sim(&form1, form1.simListing());
     form1.setSimWindow(&sim);
+    form1.setFileToOpen(commandLine.fileToOpen);
 
     QApplication::setApplicationName(QString::fromLatin1(qeb::kAppTitle));
     form1.show();

@@ -59,7 +59,7 @@ QPoint placeOnScreens(const QRect &frame, const QList<QRect> &screens)
             clampInto(frame.top(), frame.height(), nearest->top(), nearest->height())};
 }
 
-void runStartUp(SessionWindow &window)
+void runStartUp(SessionWindow &window, const QString &fileToOpen)
 {
     using namespace setting;
     window.setWindowTitle(QString::fromLatin1(kAppTitle) + QString::fromLatin1(kTitleGap) +
@@ -98,7 +98,11 @@ void runStartUp(SessionWindow &window)
     window.buildCommandTable();
     window.CommandGridBtnClick();
 
-    const QString file =
+    if (!fileToOpen.isEmpty() && window.loadProgram(fileToOpen)) {
+        window.selectLastLine();
+        return;
+    }
+        const QString file =
         RegReadFileName(key(), kLoadedFile, QString::fromLatin1(kLoadedFileDefault));
     window.setDocumentFileName(file);
     // "Unnamed" stands for no file, also where a file of that name lies in the working folder.

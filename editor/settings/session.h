@@ -66,8 +66,8 @@ public:
     virtual QString documentFileName() const = 0;
     virtual void setDocumentFileName(const QString &path) = 0;
     // Reads the program file into the listing and shows its name; a failure is reported to
-    // the user and leaves the listing as it was.
-    virtual void loadProgram(const QString &path) = 0;
+    // the user and leaves the listing as it was. True when the file was read.
+    virtual bool loadProgram(const QString &path) = 0;
     // Current line and selection := the last line, then the listing's click handler.
     virtual void selectLastLine() = 0;
 
@@ -80,8 +80,10 @@ inline constexpr const char *kTitleGap = "   ";
 // Id of the help text the help panel starts with.
 inline constexpr int kIntroductionHelpText = 1;
 
-// FormShow: reads every setting and brings the window into its first state.
-void runStartUp(SessionWindow &window);
+// FormShow: reads every setting and brings the window into its first state. A program file
+// named on the command line (fileToOpen) is opened in place of the remembered one; when it
+// cannot be read, start-up goes on as without it.
+void runStartUp(SessionWindow &window, const QString &fileToOpen = {});
 
 // FormClose: writes every setting, then closes the port if it is open.
 void runShutDown(SessionWindow &window);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,22 @@ TEST(Manual, BothPagesAreFoundAndAnUnknownPageIsNot)
     for (const char *page : {kManualStartPage, kManualInstructionPage})
         EXPECT_TRUE(manualPath(page).endsWith(QString("/") + page)) << page;
     EXPECT_TRUE(manualPath("missing.html").isEmpty());
+}
+
+// An installed program, in any prefix, finds the manual in the documentation folder before the
+// source tree it was built from.
+TEST(Manual, AnInstalledProgramFindsTheInstalledManual)
+{
+    QTemporaryDir prefix;
+    const QDir root(prefix.path());
+    ASSERT_TRUE(root.mkpath(QEB_INSTALL_BINDIR));
+    ASSERT_TRUE(root.mkpath(QEB_INSTALL_DOCDIR "/manual"));
+    const QString page = root.filePath(QEB_INSTALL_DOCDIR "/manual/index.html");
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(findManualPage(manualFolders(root.filePath(QEB_INSTALL_BINDIR)), kManualStartPage),
+              QFileInfo(page).canonicalFilePath());
 }
 
 // The reference must not fall behind the editor: every command and every value that is more

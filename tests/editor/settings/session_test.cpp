@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -122,7 +123,11 @@ public:
         file = path;
         log << "file " + path;
     }
-    void loadProgram(const QString &path) override { log << "load " + path; }
+    bool loadProgram(const QString &path) override
+    {
+        log << "load " + path;
+        return QFileInfo(path).isFile();
+    }
     void selectLastLine() override { log << "select last line"; }
     bool portOpen() const override { return open; }
     void closePort() override
@@ -260,6 +265,25 @@ TEST_F(Session, ClosingWithThePortOpenClosesItAfterEveryValueIsWritten)
     runShutDown(m_window);
     EXPECT_EQ(storedWhenClosed, 12);
     EXPECT_FALSE(m_window.open);
+}
+
+TEST_F(Session, AFileFromTheCommandLineTakesThePlaceOfTheRememberedOneUnlessItCannotBeRead)
+{
+    const QString remembered = existingProgram();
+    const QString named = m_dir.filePath("named.qeb");
+    ASSERT_TRUE(QFile::copy(remembered, named));
+    seed("LoadedFile=" + remembered.toUtf8() + "\n");
+
+    runStartUp(m_window, named);
+    EXPECT_EQ(m_window.log.mid(m_window.log.indexOf("CommandGridBtnClick") + 1),
+              QStringList({"load " + named, "select last line"}));
+
+    const QString missing = m_dir.filePath("missing.qeb");
+    FakeWindow window;
+    runStartUp(window, missing);
+    EXPECT_EQ(window.log.mid(window.log.indexOf("CommandGridBtnClick") + 1),
+              QStringList({"load " + missing, "file " + remembered, "load " + remembered,
+                           "select last line"}));
 }
 
 TEST_F(Session, AStoredPlaceOffEveryScreenIsBroughtBack)

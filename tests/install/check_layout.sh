@@ -1,0 +1,83 @@
+#!/bin/sh
+# Installs a build into a temporary DESTDIR and checks every file of the layout: programs,
+# desktop entry, icons, MIME type, AppStream data, manual pages, manual and examples.
+# Usage: check_layout.sh BUILD_DIR PREFIX APP_ID MIME_TYPE VERSION
+set -eu
+build=$1 prefix=$2 id=$3 mime=$4 version=$5
+
+dest=$(mktemp -d)
+trap 'rm -rf "$dest"' EXIT
+DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >/dev/null
+root=$dest$prefix
+. "$(dirname "$0")/checks.sh"
+
+sizes="16 24 32 48 64 128 256"
+expected="bin/qeb
+bin/qeb-programmer
+share/applications/$id.desktop
+share/icons/hicolor/scalable/apps/$id.svg
+share/mime/packages/$id.xml
+share/metainfo/$id.metainfo.xml
+share/man/man1/qeb.1.gz
+share/man/man1/qeb-programmer.1.gz
+share/doc/qeb-programmer/manual/index.html
+share/doc/qeb-programmer/manual/instructions.html
+share/doc/qeb-programmer/manual/manual.css
+share/qeb-programmer/examples/blink.qeb"
+for size in $sizes; do
+    expected="$expected
+share/icons/hicolor/${size}x${size}/apps/$id.png"
+done
+
+# Exactly these files, nothing more and nothing less.
+installed=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+wanted=$(echo "$expected" | LC_ALL=C sort)
+if [ "$installed" != "$wanted" ]; then
+    fail "installed files differ from the layout"
+    echo "$wanted" >"$dest/wanted"
+    echo "$installed" >"$dest/installed"
+    diff "$dest/wanted" "$dest/installed" || true
+fi
+
+for program in qeb qeb-programmer; do
+    [ -x "$root/bin/$program" ] || fail "bin/$program is not executable"
+    out=$("$root/bin/$program" --version) || fail "$program --version failed"
+    [ "$out" = "$program $version" ] || fail "$program --version printed '$out'"
+done
+"$root/bin/qeb" check "$root/share/qeb-programmer/examples/blink.qeb" ||
+    fail "qeb check on the installed example"
+
+desktop=$root/share/applications/$id.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+for line in "Name=QEB Programmer" "Exec=qeb-programmer %f" "Icon=$id" "MimeType=$mime;" \
+    "Categories=Development;Electronics;Education;"; do
+    grep -qxF "$line" "$desktop" || fail "desktop entry lacks '$line'"
+done
+grep -q '^Name\[de\]=' "$desktop" || fail "desktop entry lacks a German name"
+grep -q '^Comment\[de\]=' "$desktop" || fail "desktop entry lacks a German comment"
+
+appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml" || fail "appstreamcli"
+grep -qF "<release version=\"$version\"" "$root/share/metainfo/$id.metainfo.xml" ||
+    fail "metainfo names no release $version"
+
+mimefile=$root/share/mime/packages/$id.xml
+xmllint --noout "$mimefile" || fail "MIME XML is not well-formed"
+grep -qF "<mime-type type=\"$mime\">" "$mimefile" || fail "MIME XML lacks $mime"
+grep -qF '<glob pattern="*.qeb"/>' "$mimefile" || fail "MIME XML lacks the *.qeb glob"
+
+svg=$root/share/icons/hicolor/scalable/apps/$id.svg
+xmllint --noout "$svg" || fail "icon SVG is not well-formed"
+for size in $sizes; do
+    png=$root/share/icons/hicolor/${size}x${size}/apps/$id.png
+    file "$png" | grep -qF "PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
+done
+
+for page in qeb qeb-programmer; do
+    man=$root/share/man/man1/$page.1.gz
+    text=$(gzip -dc "$man") || fail "$page.1.gz is no gzip file"
+    echo "$text" | grep -q '^\.TH ' || fail "$page.1 has no title line"
+    echo "$text" | grep -qF "$page $version" || fail "$page.1 names no version $version"
+    echo "$text" | grep -q '^\.SH SYNOPSIS' || fail "$page.1 has no synopsis"
+done
+
+finish "install layout under $prefix: every file checked"

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Inspects the Debian package: its control fields, the dependencies dpkg-shlibdeps found and
+# the files it installs.
+# Usage: inspect_deb.sh DEB APP_ID VERSION
+set -eu
+deb=$1 id=$2 version=$3
+. "$(dirname "$0")/checks.sh"
+
+info=$(dpkg-deb --info "$deb")
+echo "$info"
+field() { echo "$info" | sed -n "s/^ $1: //p"; }
+[ "$(field Package)" = qeb-programmer ] || fail "Package"
+[ "$(field Version)" = "$version" ] || fail "Version"
+[ "$(field Section)" = electronics ] || fail "Section"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ -n "$(field Description)" ] || fail "no Description"
+depends=$(field Depends)
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 \
+    libqt6svg6 qt6-qpa-plugins; do
+    echo "$depends" | grep -q "\\b$library\\b" || fail "Depends lacks $library"
+done
+case $depends in *libasan* | *libubsan*) fail "the package holds sanitized programs" ;; esac
+
+contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
+for path in ./usr/bin/qeb ./usr/bin/qeb-programmer \
+    ./usr/share/applications/$id.desktop \
+    ./usr/share/icons/hicolor/scalable/apps/$id.svg \
+    ./usr/share/icons/hicolor/48x48/apps/$id.png \
+    ./usr/share/icons/hicolor/256x256/apps/$id.png \
+    ./usr/share/mime/packages/$id.xml \
+    ./usr/share/metainfo/$id.metainfo.xml \
+    ./usr/share/man/man1/qeb.1.gz ./usr/share/man/man1/qeb-programmer.1.gz \
+    ./usr/share/doc/qeb-programmer/manual/index.html \
+    ./usr/share/qeb-programmer/examples/blink.qeb; do
+    echo "$contents" | grep -qxF "$path" || fail "package lacks $path"
+done
+
+finish "package checked"
