@@ -64,8 +64,9 @@ protected:
             EXPECT_EQ(::chmod(local.constData(), 0666), 0);
         } else if (geteuid() == 0) {
             // Root opens anything; the tool runs as nobody, outside the device's group.
-            if (const group *dialout = getgrnam("dialout"))
+            if (const group *dialout = getgrnam("dialout")) {
                 EXPECT_EQ(::chown(local.constData(), 0, dialout->gr_gid), 0);
+            }
             EXPECT_EQ(::chmod(local.constData(), 0660), 0);
         } else {
             EXPECT_EQ(::chmod(local.constData(), 0), 0);

@@ -79,9 +79,10 @@ TEST(Manual, EveryLinkAndPictureLeadsSomewhere)
             const QString targetPage = file.isEmpty() ? page : file;
             SCOPED_TRACE((page + " -> " + target).toStdString());
             ASSERT_TRUE(folder.exists(targetPage));
-            if (!anchor.isEmpty())
+            if (!anchor.isEmpty()) {
                 EXPECT_TRUE(pageText(targetPage.toLatin1().constData())
                                 .contains("id=\"" + anchor + "\""));
+            }
         }
     }
 }
