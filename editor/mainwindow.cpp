@@ -2,6 +2,8 @@
 
 #include "editor/mainwindow.h"
 
+#include "sim/breakpoints.h"
+
 #include "editor/grid/commandgrid.h"
 #include "editor/listingview.h"
 #include "editor/messages.h"
@@ -10,6 +12,7 @@
 #include "model/common.h"
 #include "model/instructionset.h"
 #include "model/programfile.h"
+#include "sim/breakpoints.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -539,6 +542,7 @@ bool TForm1::loadDocument(const QString &path)
     setPendingEdit(false);
     m_lines = std::move(read);
     showLines();
+    m_breakpoints->clear();
     setDocumentName(path);
     setModified(false);
     selectLastLine();
@@ -611,6 +615,7 @@ void TForm1::NewBtnClick()
     setDocumentName(QString::fromLatin1(kUnnamed));
     m_lines.clear();
     showLines();
+    m_breakpoints->clear();
     CommandBox->setCurrentIndex(-1);
     ValueBox->setCurrentIndex(-1);
     // With no command the bit boxes are out of reach.
