@@ -9,3 +9,5 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends 
     qt6-base-dev qt6-serialport-dev libqt6svg6 libgl-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
     fonts-dejavu-core
+# GTKWave's vcd2fst and fst2vcd read the simulator's VCD files back in the tests.
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends gtkwave
