@@ -4,6 +4,7 @@
 #include "sim/breakpoints.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -51,6 +52,13 @@ bool BreakpointMargin::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         place();
+    // F9 reaches the listing itself when its window is not the active one.
+    if (watched == m_view && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F9 &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        toggleSelected();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

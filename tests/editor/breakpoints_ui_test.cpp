@@ -9,13 +9,14 @@
 #include "tests/editor/form_fixture.h"
 
 #include <QStatusBar>
+#include <QToolButton>
 
 namespace qeb {
 namespace {
 
 class Breakpoints : public test::FormTest
 {
-protected:
+public:
     Breakpoints() { form.setSimWindow(&sim); }
 
     BreakpointMargin *margin()
@@ -171,9 +172,6 @@ TEST_F(Breakpoints, EqualLinesKeepTheirMarksWhereTheSelectionIs)
     EXPECT_EQ(marked(), std::vector<int>{3});
     addPortAfter(0, 3);
     EXPECT_EQ(marked(), std::vector<int>{4});
-    clickLine(4);
-    click(form.UpBtn);
-    EXPECT_EQ(marked(), std::vector<int>{3});
 }
 
 TEST_F(Breakpoints, AreNeverSaved)

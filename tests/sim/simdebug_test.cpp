@@ -3,6 +3,7 @@
 
 #include "model/instructionset.h"
 #include "sim/simrun.h"
+#include "tests/sim/test_program.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,7 @@
 namespace qeb {
 namespace {
 
-Lines program(const std::vector<std::string> &mnemonics)
-{
-    Lines lines;
-    for (const auto &text : mnemonics)
-        lines.push_back(addressText(static_cast<int>(lines.size())) + "  00  " + text);
-    return lines;
-}
+using test::program;
 
 class DebugRun : public ::testing::Test
 {

@@ -6,6 +6,7 @@
 #include "sim/simrun.h"
 #include "sim/simtimeline.h"
 #include "sim/simwindow.h"
+#include "tests/sim/test_program.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/vcd_reader.h"
 
@@ -38,9 +39,7 @@ public:
 
     void setProgram(const std::vector<std::string> &mnemonics)
     {
-        lines.clear();
-        for (const auto &text : mnemonics)
-            lines.push_back(addressText(count()) + "  00  " + text);
+        lines = test::program(mnemonics);
         highlighted.clear();
     }
 
