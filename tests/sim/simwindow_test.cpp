@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -552,6 +553,7 @@ TEST_F(SimWindowTest, ScreenshotsOfTheTimelineDuringARun)
     clock.advanceBy(1200);
     check("In1", false);
     clock.advanceBy(1000);
+    QCoreApplication::processEvents(); // the status bar lays out its grown time text
     const QString running = folder + QStringLiteral("/simulator-timeline-running.png");
     EXPECT_TRUE(window.grab().save(running));
 
