@@ -30,20 +30,81 @@ void ListingView::selectRow(int row)
     scrollToItem(item(row));
 }
 
+namespace {
+
+// Characters of the address field and the blanks after it.
+constexpr int kAddressField = 4;
+
+// What a row says apart from its address, which changes as lines before it come and go.
+QStringView body(const QString &text)
+{
+    return QStringView(text).mid(std::min<qsizetype>(kAddressField, text.size()));
+}
+
+} // namespace
+
+QListWidgetItem *ListingView::insertRow(int row, const QString &text)
+{
+    auto *item = new QListWidgetItem(text);
+    item->setSizeHint(QSize(0, kListingRowHeight));
+    insertItem(row, item);
+    return item;
+}
+
 void ListingView::setRows(const QStringList &texts)
 {
-    while (count() > texts.size())
-        delete takeItem(count() - 1);
-    for (int i = 0; i < texts.size(); ++i) {
-        if (i < count()) {
-            if (item(i)->text() != texts[i])
-                item(i)->setText(texts[i]);
-            continue;
-        }
-        auto *row = new QListWidgetItem(texts[i]);
-        row->setSizeHint(QSize(0, kListingRowHeight));
-        addItem(row);
+    // The rows that changed are found by comparing the old rows with the new ones, so that
+    // the model reports an inserted, removed or moved row as such and whatever hangs on a
+    // row follows it. Within a run of equal rows the place of a change is ambiguous; it is
+    // taken where the editor changes lines, at the selection: a new line goes after the
+    // selected one, a removed or moved line is the selected one.
+    const int oldCount = count();
+    const int newCount = static_cast<int>(texts.size());
+    const auto oldBody = [this](int row) { return body(item(row)->text()); };
+    int prefix = 0;
+    while (prefix < oldCount && prefix < newCount && oldBody(prefix) == body(texts[prefix]))
+        ++prefix;
+    int suffix = 0;
+    while (suffix < oldCount - prefix && suffix < newCount - prefix &&
+           oldBody(oldCount - 1 - suffix) == body(texts[newCount - 1 - suffix]))
+        ++suffix;
+    const int oldMiddle = oldCount - prefix - suffix;
+    const int newMiddle = newCount - prefix - suffix;
+    const int selected = selectedRow();
+
+    if (oldMiddle == 0 && newMiddle > 0) {
+        int at = prefix;
+        while (at > selected + 1 && at > 0 && oldBody(at - 1) == body(texts[at - 1 + newMiddle]))
+            --at;
+        for (int i = 0; i < newMiddle; ++i)
+            insertRow(at + i, texts[at + i]);
+    } else if (newMiddle == 0 && oldMiddle > 0) {
+        int at = prefix;
+        while (at > selected && at > 0 && oldBody(at - 1) == oldBody(at - 1 + oldMiddle))
+            --at;
+        for (int i = 0; i < oldMiddle; ++i)
+            delete takeItem(at);
+    } else if (oldMiddle == 2 && newMiddle == 2 && oldBody(prefix) == body(texts[prefix + 1]) &&
+               oldBody(prefix + 1) == body(texts[prefix])) {
+        model()->moveRow(QModelIndex(), prefix + 1, QModelIndex(), prefix);
+    } else {
+        // Rows replaced in place keep what hangs on them; the rest come or go at the end.
+        for (int i = newMiddle; i < oldMiddle; ++i)
+            delete takeItem(prefix + newMiddle);
+        for (int i = oldMiddle; i < newMiddle; ++i)
+            insertRow(prefix + i, texts[prefix + i]);
     }
+    for (int i = 0; i < newCount; ++i) {
+        if (item(i)->text() != texts[i])
+            item(i)->setText(texts[i]);
+    }
+}
+
+void ListingView::setLeftMargin(int width)
+{
+    QMargins margins = viewportMargins();
+    margins.setLeft(width);
+    setViewportMargins(margins);
 }
 
 void ListingView::mousePressEvent(QMouseEvent *event)

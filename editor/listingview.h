@@ -20,7 +20,10 @@ public:
     int selectedRow() const;
     void selectRow(int row);
     // Shows these texts, keeping the rows that did not change (and so the scroll position).
+    // A row inserted, removed or moved is inserted, removed or moved in the model.
     void setRows(const QStringList &texts);
+    // Room left of the rows for a margin beside them; the other sides stay as they are.
+    void setLeftMargin(int width);
 
 signals:
     // The user chose a line, also the one already selected.
@@ -35,6 +38,8 @@ protected:
                                                          const QEvent *event) const override;
 
 private:
+    QListWidgetItem *insertRow(int row, const QString &text);
+
     bool m_pressedOnRow = false;
     // A left press is under way; the selection it started from.
     bool m_pressed = false;

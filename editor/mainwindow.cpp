@@ -13,6 +13,7 @@
 #include "model/filenames.h"
 #include "model/instructionset.h"
 #include "model/programfile.h"
+#include "sim/breakpoints.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -543,6 +544,7 @@ bool TForm1::loadDocument(const QString &path)
     setPendingEdit(false);
     m_lines = std::move(read);
     showLines();
+    m_breakpoints->clear();
     setDocumentName(path);
     setModified(false);
     selectLastLine();
@@ -611,6 +613,7 @@ void TForm1::NewBtnClick()
     setDocumentName(QString::fromLatin1(kUnnamed));
     m_lines.clear();
     showLines();
+    m_breakpoints->clear();
     CommandBox->setCurrentIndex(-1);
     ValueBox->setCurrentIndex(-1);
     // With no command the bit boxes are out of reach.

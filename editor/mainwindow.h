@@ -23,6 +23,7 @@ class QToolButton;
 
 namespace qeb {
 
+class BreakpointSet;
 class CommandGrid;
 class TFormAbout;
 class TFormPushList;
@@ -186,6 +187,8 @@ public:
     void setSimWindow(TFormSim *sim);
     // The listing as the simulator window reads it; lives as long as this window.
     SimListing &simListing();
+    // The lines a run pauses at; New and Open clear them.
+    BreakpointSet &breakpoints() { return *m_breakpoints; }
 
     // Document buttons and the window's top row.
     QToolButton *LoadBtn = nullptr;
@@ -346,6 +349,7 @@ private:
     void setupSimulator();
     std::unique_ptr<SimListingAdapter, SimListingDeleter> m_simListing;
     TFormSim *m_sim = nullptr;
+    BreakpointSet *m_breakpoints = nullptr;
     // The listing's selection when Simulate was clicked, -1 for none.
     int m_lineBeforeSim = -1;
 };

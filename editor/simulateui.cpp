@@ -1,7 +1,10 @@
 // The main window's Simulate button, and the listing as the simulator window reads and
 // highlights it.
 
+#include "editor/breakpointmargin.h"
+#include "editor/listingview.h"
 #include "editor/mainwindow.h"
+#include "sim/breakpoints.h"
 #include "sim/simwindow.h"
 
 #include <QPushButton>
@@ -21,6 +24,7 @@ public:
     }
     // Silent: the line editor stays bound to its own line.
     void highlight(int index) override { m_form.selectLine(index); }
+    bool isBreakpoint(int index) const override { return m_form.breakpoints().contains(index); }
 
 private:
     TForm1 &m_form;
@@ -34,6 +38,10 @@ void TForm1::SimListingDeleter::operator()(SimListingAdapter *adapter) const
 void TForm1::setupSimulator()
 {
     m_simListing.reset(new SimListingAdapter(*this));
+    // Breakpoints follow the listing's rows through every edit.
+    m_breakpoints = new BreakpointSet(this);
+    m_breakpoints->follow(ListBox1->model());
+    new BreakpointMargin(ListBox1, *m_breakpoints);
     connect(SimBtn, &QPushButton::clicked, this, &TForm1::SimBtnClick);
 }
 

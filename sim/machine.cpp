@@ -64,6 +64,20 @@ std::string LinesView::line(int index) const
     return m_lines[static_cast<std::size_t>(index)];
 }
 
+bool operator==(const SimVariable &a, const SimVariable &b)
+{
+    return a.value == b.value && a.link == b.link && a.shown == b.shown;
+}
+
+bool operator==(const SimMachine &a, const SimMachine &b)
+{
+    return a.m_vars == b.m_vars && a.m_din == b.m_din &&
+           a.m_inputValueText == b.m_inputValueText && a.m_page == b.m_page &&
+           a.m_pc == b.m_pc && a.m_return == b.m_return && a.m_cLoop == b.m_cLoop &&
+           a.m_dLoop == b.m_dLoop && a.m_lineCount == b.m_lineCount &&
+           a.m_outputs == b.m_outputs && a.m_pwm == b.m_pwm;
+}
+
 std::uint32_t pwmColour(int level)
 {
     return level > 0 && level <= kMaxLevel ? kPwmColours[level] : kPwmColours[0];

@@ -79,6 +79,8 @@ struct SimVariable
     std::string shown = "0";
 };
 
+bool operator==(const SimVariable &a, const SimVariable &b);
+
 enum class StepOutcome {
     Executed,
     FetchFailed, // PC outside the listing: nothing changed
@@ -129,6 +131,9 @@ public:
     int lineCount() const { return m_lineCount; }
     bool output(int k) const { return m_outputs.at(static_cast<std::size_t>(k)); }
     std::int32_t pwmLevel() const { return m_pwm; }
+
+    // Every element of the state, Din and the input value text included.
+    friend bool operator==(const SimMachine &a, const SimMachine &b);
 
 private:
     // Each returns false and sets fault when the line is to be abandoned.

@@ -6,9 +6,13 @@
 
 #include "model/timing.h"
 #include "sim/machine.h"
+#include "sim/simtrace.h"
+#include "sim/stephistory.h"
 
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace qeb {
 
@@ -20,6 +24,24 @@ inline constexpr const char *kStatusEnd = "End of programm";
 inline constexpr const char *kStatusAborted = "Simulation aborted";
 inline constexpr const char *kStatusJumpFailed = "ERROR. Jump not possible!";
 inline constexpr const char *kStatusFaultPrefix = "ERROR. ";
+
+// How fast Wait lines pass in real time; the pause after every line stays as it is.
+enum class SimSpeed {
+    RealTime, // what the controller does
+    Times10,
+    Times100,
+    NoWaits,
+};
+inline constexpr int kSimSpeedCount = 4;
+
+// The speed selector's text for speed.
+QString speedText(SimSpeed speed);
+// The real time a Wait line asking for wait ms takes at speed.
+Millis scaledWait(Millis wait, SimSpeed speed);
+// "12.5 s simulated": simulated time in seconds, as exact as the milliseconds need.
+QString simulatedTimeText(Millis simulated);
+// "Breakpoint at line 03 reached", with the address as the listing shows it.
+QString breakpointStatus(int index);
 
 enum class RunEnd {
     Program,         // the last line was passed
@@ -50,6 +72,24 @@ public:
     void next();
     // Line-by-line mode: after each line the run waits for next().
     void setLineByLine(bool on) { m_lineByLine = on; }
+    // Applies from the next line on.
+    void setSpeed(SimSpeed speed) { m_speed = speed; }
+    SimSpeed speed() const { return m_speed; }
+    // Lines on which a run pauses before executing them, as line-by-line mode pauses; next()
+    // then executes the line. Asked each time a run reaches a line; none by default.
+    void setBreakpoints(std::function<bool(int index)> isBreakpoint);
+    // While paused (Next offered): undoes the last executed line, so that the machine, the
+    // simulated time and the trace are as they were before it; the inputs stay as they are.
+    // Up to kStepBackLimit lines.
+    void back();
+    bool canGoBack() const;
+    // Sum of the waits of the lines executed in this run, ms.
+    Millis simulatedTime() const { return m_simulated; }
+    // The simulated time the run has reached, part of a wait going on included.
+    Millis simulatedNow() const;
+    // Outputs and inputs over simulated time; by default everything since the run's start.
+    const SimTrace &trace() const { return m_trace; }
+    void setTraceWindow(Millis window) { m_trace = SimTrace(window); }
 
     bool isRunning() const { return m_phase != Phase::Idle; }
     // Whether Next is offered (enabled and bold): after a line in line-by-line mode until
@@ -63,6 +103,10 @@ signals:
     // A line ran; wait is the real-time pause it asked for (ms), already scheduled.
     void stepped(qint64 wait);
     void nextArmedChanged(bool armed);
+    // The run paused before line index, a breakpoint.
+    void breakpointReached(int index);
+    // back() undid a line; index is the line executed next.
+    void wentBack(int index);
     void runningChanged(bool running);
     void statusChanged(const QString &status);
     // fault is the fault's message for RunEnd::Fault, empty otherwise.
@@ -92,7 +136,18 @@ private:
     bool m_stepAllowed = false;
     bool m_lineByLine = false;
     bool m_nextArmed = false;
+    // The next line runs even if it is a breakpoint: the user asked for it with Next.
+    bool m_passBreakpoint = false;
     QString m_status;
+    SimSpeed m_speed = SimSpeed::RealTime;
+    std::function<bool(int)> m_isBreakpoint;
+    StepHistory m_history;
+    SimTrace m_trace;
+    Millis m_simulated = 0;
+    // The wait going on: its simulated start, length and real start.
+    Millis m_waitStart = 0;
+    Millis m_wait = 0;
+    Millis m_waitBegan = 0;
 };
 
 // a + b for b >= 0, held at the largest value instead of overflowing.

@@ -1,10 +1,15 @@
 #include "sim/simwindow.h"
 
 #include "editor/messages.h"
+#include "editor/settings/settingsstore.h"
 #include "extras/placement.h"
 #include "sim/simrun.h"
+#include "sim/simtimeline.h"
+#include "sim/vcd.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -82,6 +87,15 @@ constexpr QRect kStopPlace(318, 34, 93, 26);
 constexpr QRect kLineByLinePlace(318, 66, 93, 18);
 constexpr QRect kNextPlace(318, 86, 50, 20);
 constexpr QRect kClosePlace(318, 122, 93, 26);
+// The debugging controls take the free places beside Next and below the inputs.
+constexpr QRect kBackPlace(370, 86, 41, 20);
+constexpr QRect kSpeedPlace(170, 124, 80, 22);
+constexpr QRect kTimelineButtonPlace(254, 124, 58, 22);
+constexpr int kTimelineHeight = 196;
+// The timeline keeps this much simulated time, and so does its VCD.
+constexpr Millis kTimelineHistory = 10 * 60 * 1000;
+constexpr int kTimelineTickMs = 100;
+constexpr const char *kVcdFilter = "Value Change Dump|*.vcd";
 
 QFont smallFont(const QWidget *widget)
 {
@@ -237,8 +251,40 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
                               QStringLiteral("  Close"), this);
     m_close->setObjectName(QStringLiteral("CloseBtn"));
     m_close->setGeometry(kClosePlace);
-    for (QPushButton *button : {m_start, m_stop, m_next, m_close})
+    m_back = new QPushButton(QStringLiteral("Back"), this);
+    m_back->setObjectName(QStringLiteral("BackBtn"));
+    m_back->setGeometry(kBackPlace);
+    m_back->setFont(smallFont(this));
+    m_back->setEnabled(false);
+    m_back->setToolTip(QStringLiteral("Take the last executed line back"));
+    for (QPushButton *button : {m_start, m_stop, m_next, m_close, m_back})
         button->setAutoDefault(false);
+
+    m_speed = new QComboBox(this);
+    m_speed->setObjectName(QStringLiteral("SpeedBox"));
+    m_speed->setGeometry(kSpeedPlace);
+    m_speed->setToolTip(QStringLiteral("How fast Wait lines pass"));
+    for (int i = 0; i < kSimSpeedCount; ++i)
+        m_speed->addItem(speedText(static_cast<SimSpeed>(i)));
+    const int speed = RegReadInteger(QString::fromLatin1(kSettingsKey),
+                                     QString::fromLatin1(kSimSpeedSetting), 0);
+    m_speed->setCurrentIndex(speed >= 0 && speed < kSimSpeedCount ? speed : 0);
+    m_run->setSpeed(static_cast<SimSpeed>(m_speed->currentIndex()));
+
+    m_timelineButton = new QPushButton(QStringLiteral("Timeline"), this);
+    m_timelineButton->setObjectName(QStringLiteral("TimelineBtn"));
+    m_timelineButton->setGeometry(kTimelineButtonPlace);
+    m_timelineButton->setCheckable(true);
+    m_timelineButton->setAutoDefault(false);
+    m_timelineButton->setToolTip(QStringLiteral("Show the outputs and inputs over time"));
+    m_timeline = new SimTimeline(this);
+    m_timeline->setGeometry(0, kClientSize.height() - kStatusBarHeight, kClientSize.width(),
+                            kTimelineHeight);
+    m_timeline->hide();
+    m_run->setTraceWindow(kTimelineHistory);
+    m_timeline->setTrace(&m_run->trace());
+    m_timelineTick = new QTimer(this);
+    m_timelineTick->setInterval(kTimelineTickMs);
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
@@ -248,17 +294,35 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_status = new QLabel(m_statusBar);
     m_status->setObjectName(QStringLiteral("StatusText"));
     m_statusBar->addWidget(m_status, 1);
+    m_simTime = new QLabel(m_statusBar);
+    m_simTime->setObjectName(QStringLiteral("LSimTime"));
+    m_statusBar->addPermanentWidget(m_simTime);
 
     connect(m_start, &QPushButton::clicked, this, &TFormSim::StartSimBtnClick);
     connect(m_stop, &QPushButton::clicked, this, &TFormSim::StopBtnClick);
     connect(m_next, &QPushButton::clicked, this, &TFormSim::NextBtnClick);
     connect(m_close, &QPushButton::clicked, this, &TFormSim::CloseBtnClick);
     connect(m_lineByLine, &QCheckBox::toggled, m_run, &SimRun::setLineByLine);
+    connect(m_back, &QPushButton::clicked, this, &TFormSim::BackBtnClick);
+    connect(m_speed, &QComboBox::activated, this, &TFormSim::SpeedBoxChange);
+    connect(m_timelineButton, &QPushButton::toggled, this, &TFormSim::TimelineBtnClick);
+    connect(m_timeline, &SimTimeline::saveAsVcd, this, &TFormSim::SaveVcdClick);
+    connect(m_timelineTick, &QTimer::timeout, this, &TFormSim::showProgress);
+    m_run->setBreakpoints([this](int index) { return m_listing.isBreakpoint(index); });
 
     connect(m_run, &SimRun::executing, this, [this](int index) { m_listing.highlight(index); });
     connect(m_run, &SimRun::stepped, this, &TFormSim::showMachine);
     connect(m_run, &SimRun::runningChanged, this, &TFormSim::showRunning);
     connect(m_run, &SimRun::nextArmedChanged, this, &TFormSim::showNextArmed);
+    connect(m_run, &SimRun::breakpointReached, this, [this](int index) {
+        m_listing.highlight(index);
+        showProgress();
+    });
+    connect(m_run, &SimRun::wentBack, this, [this](int index) {
+        if (index >= 0 && index < m_listing.count())
+            m_listing.highlight(index);
+        showMachine();
+    });
     connect(m_run, &SimRun::statusChanged, m_status, &QLabel::setText);
     connect(m_run, &SimRun::ended, this, [this](RunEnd how, const QString &fault) {
         showMachine();
@@ -302,6 +366,7 @@ void TFormSim::FormShow()
 {
     centreOnParent(this);
     m_run->prepareShow();
+    m_simTime->clear();
     showRunning(m_run->isRunning());
     showMachine();
 }
@@ -339,6 +404,47 @@ void TFormSim::In0Click()
     m_inValue->setText(QString::fromStdString(m_machine.inputValueText()));
 }
 
+void TFormSim::BackBtnClick()
+{
+    m_run->back();
+}
+
+void TFormSim::SpeedBoxChange(int index)
+{
+    m_run->setSpeed(static_cast<SimSpeed>(index));
+    RegWriteInteger(QString::fromLatin1(kSettingsKey), QString::fromLatin1(kSimSpeedSetting),
+                    index);
+}
+
+void TFormSim::TimelineBtnClick(bool open)
+{
+    const int grow = open ? kTimelineHeight : 0;
+    setFixedSize(kClientSize.width(), kClientSize.height() + grow);
+    m_statusBar->move(0, kClientSize.height() - kStatusBarHeight + grow);
+    m_timeline->setVisible(open);
+    if (m_timelineButton->isChecked() != open)
+        m_timelineButton->setChecked(open);
+    showRunning(m_run->isRunning());
+}
+
+void TFormSim::SaveVcdClick()
+{
+    const QString path = userDialogs().saveFileName(this, QString::fromLatin1(kVcdFilter));
+    if (path.isEmpty())
+        return;
+    if (const auto error = writeVcd(path.toStdString(), m_run->trace().samples()))
+        ShowErrorBox(QString::fromStdString(*error));
+}
+
+void TFormSim::showProgress()
+{
+    m_back->setEnabled(m_run->canGoBack());
+    if (m_run->isRunning() || !m_simTime->text().isEmpty())
+        m_simTime->setText(simulatedTimeText(m_run->simulatedTime()));
+    if (m_timeline->isVisible())
+        m_timeline->setNow(m_run->simulatedNow(), m_run->isRunning() && m_run->nextArmed());
+}
+
 void TFormSim::showMachine()
 {
     for (int k = 0; k < kOutputCount; ++k)
@@ -350,12 +456,18 @@ void TFormSim::showMachine()
     for (auto v : {SimMachine::A, SimMachine::B, SimMachine::C, SimMachine::D})
         m_vars[v]->setText(QString::fromStdString(m_machine.variable(v).shown));
     m_inValue->setText(QString::fromStdString(m_machine.inputValueText()));
+    showProgress();
 }
 
 void TFormSim::showRunning(bool isRunning)
 {
     m_start->setEnabled(!isRunning);
     m_stop->setEnabled(isRunning);
+    if (isRunning && m_timeline->isVisible())
+        m_timelineTick->start();
+    else
+        m_timelineTick->stop();
+    showProgress();
 }
 
 void TFormSim::showNextArmed(bool armed)
@@ -364,6 +476,7 @@ void TFormSim::showNextArmed(bool armed)
     QFont font = m_next->font();
     font.setBold(armed);
     m_next->setFont(font);
+    showProgress();
 }
 
 bool TFormSim::inputLow(int k) const

@@ -14,10 +14,12 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
+class QTimer;
 
 namespace qeb {
 
@@ -31,7 +33,14 @@ public:
     // Selects line index (0 <= index < count()) in the list without running the list's own
     // click handling, so the line editor stays as it is.
     virtual void highlight(int index) = 0;
+    // Whether the run is to pause before line index.
+    virtual bool isBreakpoint(int /*index*/) const { return false; }
 };
+
+// Setting beside the main window's twelve values: the speed selector's index.
+inline constexpr const char *kSimSpeedSetting = "SimSpeed";
+
+class SimTimeline;
 
 // A round lamp filled with one colour.
 class Lamp final : public QWidget
@@ -69,8 +78,15 @@ public:
     void NextBtnClick();
     void CloseBtnClick();
     void In0Click();
+    void BackBtnClick();
+    void SpeedBoxChange(int index);
+    // Opens or closes the output timeline below the controls; the window grows with it.
+    void TimelineBtnClick(bool open);
+    // The timeline's "Save as VCD…": asks for a file and writes the run into it.
+    void SaveVcdClick();
 
     const SimMachine &machine() const { return m_machine; }
+    const SimRun &run() const { return *m_run; }
     bool running() const;
 
     // Every way of closing (Close, Escape) ends a run first and leaves stay-on-top mode.
@@ -84,6 +100,8 @@ private:
     void showMachine();
     void showRunning(bool running);
     void showNextArmed(bool armed);
+    // Back, the simulated time and the timeline after any change of the run.
+    void showProgress();
 
     bool inputLow(int k) const override;
     bool buttonPressed(int k) const override;
@@ -110,6 +128,13 @@ private:
     QPushButton *m_close;
     QStatusBar *m_statusBar;
     QLabel *m_status;
+    QPushButton *m_back;
+    QComboBox *m_speed;
+    QPushButton *m_timelineButton;
+    QLabel *m_simTime;
+    SimTimeline *m_timeline;
+    // Scrolls the open timeline through a wait.
+    QTimer *m_timelineTick;
 };
 
 } // namespace qeb

@@ -13,3 +13,5 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends 
     librsvg2-bin help2man gzip \
     desktop-file-utils appstream libxml2-utils file \
     dpkg-dev
+# GTKWave's vcd2fst and fst2vcd read the simulator's VCD files back in the tests.
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends gtkwave

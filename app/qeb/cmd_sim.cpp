@@ -2,6 +2,7 @@
 #include "model/common.h"
 #include "model/timing.h"
 #include "sim/simrun.h"
+#include "sim/vcd.h"
 
 #include <QCoreApplication>
 
@@ -81,6 +82,7 @@ struct Options
     std::string file;
     InputState inputs;
     std::multimap<long long, InputSetting> changes; // by step number
+    std::string vcd; // where to write the run as a Value Change Dump, if anywhere
     long long maxSteps = kDefaultMaxSteps;
     bool realtime = false;
     bool quiet = false;
@@ -91,7 +93,8 @@ std::optional<int> parse(const Args &args, Options &options)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
-        const bool takesValue = arg == "--set" || arg == "--at" || arg == "--max-steps";
+        const bool takesValue =
+            arg == "--set" || arg == "--at" || arg == "--max-steps" || arg == "--vcd";
         if (takesValue && i + 1 >= args.size())
             return usageError("sim", "option '" + arg + "' needs a value");
         if (arg == "--set") {
@@ -113,6 +116,10 @@ std::optional<int> parse(const Args &args, Options &options)
             if (!steps)
                 return usageError("sim", "invalid step count '" + args[i] + "'");
             options.maxSteps = *steps;
+        } else if (arg == "--vcd") {
+            options.vcd = args[++i];
+            if (options.vcd.empty())
+                return usageError("sim", "option '--vcd' needs a file name");
         } else if (arg == "--realtime") {
             options.realtime = true;
         } else if (arg == "--quiet") {
@@ -190,6 +197,12 @@ int runSim(const Args &args)
     }
 
     std::cout << run.status().toStdString() << "\n";
+    if (!options.vcd.empty()) {
+        if (const auto error = writeVcd(options.vcd, run.trace().samples())) {
+            std::cerr << "qeb sim: " << *error << "\n";
+            return kExitUsage;
+        }
+    }
     switch (end) {
     case RunEnd::Program:
         return kExitOk;
@@ -214,9 +227,12 @@ const Subcommand kSim = {
     "  --at STEP:NAME=V      change an input just before the STEP-th executed line\n"
     "  --max-steps N         end the run after N executed lines (default 100000)\n"
     "  --realtime            perform the waits and the 50 ms pause after every line\n"
-    "  --quiet               print only the status\n\n"
+    "  --quiet               print only the status\n"
+    "  --vcd OUT.vcd         also write the run as a Value Change Dump for waveform viewers:\n"
+    "                        time in ms of simulated time, out0..out3, pwm, pc, in0..in3,\n"
+    "                        s1, s2 (1 = on, checked)\n\n"
     "Exit status: 0 end of program, 1 jump not possible, 3 a line could not be executed,\n"
-    "4 step limit reached, 2 usage error or unreadable file.\n",
+    "4 step limit reached, 2 usage error, unreadable file or unwritable dump.\n",
     runSim};
 
 } // namespace qeb::cli

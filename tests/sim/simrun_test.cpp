@@ -1,19 +1,14 @@
 // Simulation runs on a virtual clock: what runs when, and how each run ends.
 
 #include "sim/simrun.h"
+#include "tests/sim/test_program.h"
 
 #include <gtest/gtest.h>
 
 namespace qeb {
 namespace {
 
-Lines program(const std::vector<std::string> &mnemonics)
-{
-    Lines lines;
-    for (const auto &text : mnemonics)
-        lines.push_back(addressText(static_cast<int>(lines.size())) + "  00  " + text);
-    return lines;
-}
+using test::program;
 
 class SimRunTest : public ::testing::Test
 {

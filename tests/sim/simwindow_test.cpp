@@ -1,13 +1,23 @@
 // The simulator window driven like a user does, on a virtual clock, with a listing that
 // records what the run highlights.
 
+#include "editor/settings/settingsstore.h"
 #include "model/common.h"
 #include "sim/simrun.h"
+#include "sim/simtimeline.h"
 #include "sim/simwindow.h"
+#include "tests/sim/test_program.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/vcd_reader.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -26,17 +36,17 @@ public:
     int count() const override { return static_cast<int>(lines.size()); }
     std::string line(int index) const override { return lines[static_cast<std::size_t>(index)]; }
     void highlight(int index) override { highlighted.push_back(index); }
+    bool isBreakpoint(int index) const override { return breakpoints.count(index) != 0; }
 
     void setProgram(const std::vector<std::string> &mnemonics)
     {
-        lines.clear();
-        for (const auto &text : mnemonics)
-            lines.push_back(addressText(count()) + "  00  " + text);
+        lines = test::program(mnemonics);
         highlighted.clear();
     }
 
     Lines lines;
     std::vector<int> highlighted;
+    std::set<int> breakpoints;
 };
 
 class SimWindowTest : public ::testing::Test
@@ -106,6 +116,12 @@ TEST_F(SimWindowTest, IdleWindow)
         EXPECT_EQ(text(name), "0");
     EXPECT_EQ(lamps(), "0000");
     EXPECT_EQ(child<Lamp>("PWMOut")->colour(), QColor(192, 192, 192));
+    // The debugging controls wait unused: real time, no timeline, nothing to go back to.
+    EXPECT_EQ(child<QComboBox>("SpeedBox")->currentText(), "Real time");
+    EXPECT_FALSE(child<QPushButton>("TimelineBtn")->isChecked());
+    EXPECT_FALSE(child("Timeline")->isVisible());
+    EXPECT_FALSE(child("BackBtn")->isEnabled());
+    EXPECT_EQ(text("LSimTime"), "");
     // The lamps stand in a row: Out3 on the left.
     EXPECT_LT(child("Out3")->x(), child("Out2")->x());
     EXPECT_LT(child("Out1")->x(), child("Out0")->x());
@@ -132,6 +148,7 @@ TEST_F(SimWindowTest, RunToTheEndHighlightsEveryExecutedLine)
     EXPECT_EQ(text("LVarA"), "9");
     EXPECT_EQ(text("LPWM"), "9");
     EXPECT_EQ(child<Lamp>("PWMOut")->colour(), QColor(0, 191, 0));
+    EXPECT_EQ(text("LSimTime"), "0.5 s simulated");
 }
 
 TEST_F(SimWindowTest, LineByLineWithNextReportsTheEndWithoutAnotherNext)
@@ -364,6 +381,192 @@ TEST_F(SimWindowTest, StaysOnTopWithTheMainWindowUntilClosed)
     mainOnTop = false;
     window.showModal();
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(SimWindowTest, SpeedIsKeptInTheSettingsAndScalesTheWaits)
+{
+    auto *speed = child<QComboBox>("SpeedBox");
+    QStringList items;
+    for (int i = 0; i < speed->count(); ++i)
+        items << speed->itemText(i);
+    EXPECT_EQ(items, QStringList({"Real time", "\u00d710", "\u00d7100", "No waits"}));
+    speed->setCurrentIndex(2);
+    emit speed->activated(2);
+    EXPECT_EQ(RegReadInteger(QString::fromLatin1(kSettingsKey),
+                             QString::fromLatin1(kSimSpeedSetting), -1),
+              2);
+
+    listing.setProgram({"Wait 500 ms", "Wait 2 s", "Wait 5 ms", "Jump END"});
+    const Millis began = clock.now();
+    click("StartSimBtn");
+    clock.runUntil();
+    EXPECT_EQ(clock.now() - began, 5 + 20 + 1 + 4 * 50);
+    EXPECT_EQ(text("LSimTime"), "2.505 s simulated");
+    EXPECT_EQ(status(), "End of programm");
+    // Showing the window again clears the time with the status.
+    click("CloseBtn");
+    window.showModal();
+    EXPECT_EQ(text("LSimTime"), "");
+
+    // A window made at the next start finds the choice again.
+    FakeListing other;
+    VirtualScheduler otherClock;
+    TFormSim next(nullptr, other, &otherClock);
+    EXPECT_EQ(next.findChild<QComboBox *>(QStringLiteral("SpeedBox"))->currentIndex(), 2);
+    EXPECT_EQ(next.run().speed(), SimSpeed::Times100);
+}
+
+TEST_F(SimWindowTest, BackTakesLinesBackWhilePaused)
+{
+    listing.setProgram({"Port 3", "A= 7", "...=A PWM=A", "Port 12", "Jump END"});
+    check("CBLine", true);
+    click("StartSimBtn");
+    EXPECT_TRUE(child("BackBtn")->isEnabled());
+    const auto next = [this] {
+        clock.runUntil();
+        click("NextBtn");
+    };
+    next();
+    next();
+    next();
+    EXPECT_EQ(lamps(), "1100");
+    EXPECT_EQ(text("LPWM"), "7");
+
+    click("BackBtn");
+    EXPECT_EQ(lamps(), "0011");
+    EXPECT_EQ(listing.highlighted.back(), 3);
+    click("BackBtn");
+    EXPECT_EQ(text("LPWM"), "0");
+    EXPECT_EQ(text("LVarA"), "7");
+    EXPECT_EQ(listing.highlighted.back(), 2);
+    click("BackBtn");
+    click("BackBtn");
+    EXPECT_EQ(text("LVarA"), "0");
+    EXPECT_EQ(lamps(), "0000");
+    EXPECT_EQ(listing.highlighted.back(), 0);
+    EXPECT_FALSE(child("BackBtn")->isEnabled());
+    EXPECT_TRUE(nextOffered());
+    EXPECT_EQ(status(), "Simulation is running...");
+
+    // Forward again from the start, and on to the end.
+    for (int i = 0; i < 5; ++i)
+        next();
+    clock.runUntil();
+    EXPECT_EQ(status(), "End of programm");
+    EXPECT_EQ(lamps(), "1100");
+    EXPECT_FALSE(child("BackBtn")->isEnabled());
+}
+
+TEST_F(SimWindowTest, ABreakpointPausesTheRunAndNextGoesOn)
+{
+    listing.setProgram({"Port 1", "A= 2", "...=A C=A", "Port 2", "C * 3", "Jump END"});
+    listing.breakpoints = {3};
+    click("StartSimBtn");
+    clock.runUntil();
+    EXPECT_EQ(status(), "Breakpoint at line 03 reached");
+    EXPECT_EQ(listing.highlighted, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(lamps(), "0001"); // line 3 has not run
+    EXPECT_TRUE(nextOffered());
+    EXPECT_TRUE(child("BackBtn")->isEnabled());
+    int pauses = 1;
+    while (nextOffered()) {
+        click("NextBtn");
+        EXPECT_EQ(status(), "Simulation is running...");
+        clock.runUntil();
+        pauses += nextOffered() ? 1 : 0;
+    }
+    EXPECT_EQ(pauses, 3);
+    EXPECT_EQ(status(), "End of programm");
+}
+
+TEST_F(SimWindowTest, TimelineGrowsTheWindowAndFollowsTheRun)
+{
+    auto *timeline = child<SimTimeline>("Timeline");
+    auto *statusBar = child<QStatusBar>("StatusBar1");
+    click("TimelineBtn");
+    EXPECT_TRUE(timeline->isVisible());
+    EXPECT_EQ(window.width(), 417);
+    EXPECT_GT(window.height(), 173 + 150);
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(statusBar->geometry().bottom(), window.height() - 1);
+    EXPECT_LE(timeline->geometry().bottom(), statusBar->y());
+    EXPECT_GE(timeline->y(), child("CloseBtn")->geometry().bottom());
+
+    listing.setProgram({"Port 5", "Wait 2 s", "A= 9", "...=A PWM=A", "Port 0", "Wait 1 s",
+                        "Jump END"});
+    check("S1", true);
+    click("StartSimBtn");
+    clock.runUntil();
+    EXPECT_EQ(timeline->now(), 3000);
+    // Hovering tells the time and the values there.
+    const auto hover = [timeline](Millis t) {
+        const QString text = timeline->describeAt(timeline->xOf(t));
+        EXPECT_TRUE(text.section(QLatin1Char('\n'), 0, 0).endsWith(QLatin1String(" s"))) << t;
+        EXPECT_LE(std::abs(timeline->timeAt(timeline->xOf(t)) - t), timeline->span() / 100);
+        return text.section(QLatin1Char('\n'), 1);
+    };
+    EXPECT_EQ(hover(1000), "Out3..0 = 0101   PWM = 0\nS1 = 1   S2 = 0   In3..0 = 0000");
+    EXPECT_EQ(hover(2500), "Out3..0 = 0000   PWM = 9\nS1 = 1   S2 = 0   In3..0 = 0000");
+    EXPECT_EQ(timeline->describeAt(timeline->xOf(3000) + 20), ""); // beyond the run
+
+    // Its context menu saves the run as a VCD.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("run.vcd"));
+    dialogs.fileNames = {path};
+    auto *save = timeline->findChild<QAction *>(QStringLiteral("SaveVcdAction"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), "Save as VCD\u2026");
+    EXPECT_TRUE(timeline->actions().contains(save));
+    save->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const test::Vcd vcd = test::readVcd(file.readAll().toStdString());
+    EXPECT_EQ(vcd.error, "");
+    EXPECT_EQ(vcd.numberAt("out0", 0), 1u);
+    EXPECT_EQ(vcd.numberAt("pwm", 2000), 9u);
+    EXPECT_EQ(vcd.numberAt("s1", 2000), 1u);
+
+    // Closed, it is the window it was.
+    click("TimelineBtn");
+    EXPECT_FALSE(timeline->isVisible());
+    EXPECT_EQ(window.size(), QSize(417, 173));
+    EXPECT_EQ(statusBar->geometry().bottom(), 172);
+}
+
+// Pictures of the simulator with the timeline open during a run, for people to look at; they
+// go into the build tree.
+TEST_F(SimWindowTest, ScreenshotsOfTheTimelineDuringARun)
+{
+    const QString folder = QStringLiteral(QEB_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    listing.setProgram({"A= 0", "...=A PWM=A", "Port 5", "Wait 500 ms", "Port 10", "Wait 200 ms",
+                        "A=... A=A+1", "Jump -6"});
+    click("TimelineBtn");
+    auto *speed = child<QComboBox>("SpeedBox");
+    speed->setCurrentIndex(1);
+    emit speed->activated(1);
+    click("StartSimBtn");
+    clock.advanceBy(700);
+    check("In1", true);
+    clock.advanceBy(900);
+    check("S2", true);
+    clock.advanceBy(1200);
+    check("In1", false);
+    clock.advanceBy(1000);
+    QCoreApplication::processEvents(); // the status bar lays out its grown time text
+    const QString running = folder + QStringLiteral("/simulator-timeline-running.png");
+    EXPECT_TRUE(window.grab().save(running));
+
+    // Paused at a breakpoint, with the mouse over the strip.
+    listing.breakpoints = {4};
+    clock.runUntil();
+    EXPECT_EQ(status(), "Breakpoint at line 04 reached");
+    auto *timeline = child<SimTimeline>("Timeline");
+    QTest::mouseMove(timeline, QPoint(timeline->width() * 2 / 3, timeline->height() / 2));
+    const QString paused = folder + QStringLiteral("/simulator-timeline-paused.png");
+    EXPECT_TRUE(window.grab().save(paused));
+    for (const QString &path : {running, paused})
+        EXPECT_GT(QFile(path).size(), 1000) << path.toStdString();
 }
 
 } // namespace

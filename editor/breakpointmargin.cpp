@@ -1,0 +1,93 @@
+#include "editor/breakpointmargin.h"
+
+#include "editor/listingview.h"
+#include "sim/breakpoints.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QShortcut>
+
+namespace qeb {
+namespace {
+
+constexpr QColor kMarginColour(240, 240, 240);
+constexpr QColor kMarkColour(200, 0, 0);
+constexpr int kMarkSize = 10;
+
+} // namespace
+
+BreakpointMargin::BreakpointMargin(ListingView *view, BreakpointSet &breakpoints)
+    : QWidget(view), m_view(view), m_breakpoints(breakpoints)
+{
+    setObjectName(QStringLiteral("BreakpointMargin"));
+    setToolTip(QStringLiteral("Click to set or clear a breakpoint (F9)"));
+    m_view->setLeftMargin(kBreakpointMarginWidth);
+    m_view->installEventFilter(this);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            qOverload<>(&QWidget::update));
+    connect(&m_breakpoints, &BreakpointSet::changed, this, qOverload<>(&QWidget::update));
+    m_toggle = new QShortcut(QKeySequence(Qt::Key_F9), m_view->window());
+    m_toggle->setContext(Qt::WindowShortcut);
+    connect(m_toggle, &QShortcut::activated, this, &BreakpointMargin::toggleSelected);
+    place();
+    show();
+}
+
+void BreakpointMargin::toggleSelected()
+{
+    m_breakpoints.toggle(m_view->selectedRow());
+}
+
+void BreakpointMargin::place()
+{
+    const QRect viewport = m_view->viewport()->geometry();
+    setGeometry(viewport.left() - kBreakpointMarginWidth, viewport.top(), kBreakpointMarginWidth,
+                viewport.height());
+}
+
+bool BreakpointMargin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        place();
+    // F9 reaches the listing itself when its window is not the active one.
+    if (watched == m_view && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F9 &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        toggleSelected();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BreakpointMargin::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kMarginColour);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kMarkColour);
+    for (int row : m_breakpoints.rows()) {
+        if (row >= m_view->count())
+            continue;
+        const QRect rowRect = m_view->visualItemRect(m_view->item(row));
+        if (rowRect.bottom() < 0 || rowRect.top() > height())
+            continue;
+        const int y = rowRect.center().y();
+        painter.drawEllipse(QRectF((width() - kMarkSize) / 2.0, y - kMarkSize / 2.0 + 0.5,
+                                   kMarkSize, kMarkSize));
+    }
+}
+
+void BreakpointMargin::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = m_view->indexAt(QPoint(1, event->position().toPoint().y()));
+    if (index.isValid())
+        m_breakpoints.toggle(index.row());
+}
+
+} // namespace qeb

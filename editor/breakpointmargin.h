@@ -1,0 +1,41 @@
+#pragma once
+
+// The breakpoint margin left of the listing's rows: a red mark beside every line a run
+// pauses at. A click in the margin or F9 on the selected line sets or clears the mark; the
+// lines, their selection and their height stay as they are.
+
+#include <QWidget>
+
+class QShortcut;
+
+namespace qeb {
+
+class BreakpointSet;
+class ListingView;
+
+inline constexpr int kBreakpointMarginWidth = 14;
+
+class BreakpointMargin final : public QWidget
+{
+    Q_OBJECT
+public:
+    // Lives in view's frame; breakpoints must outlive it. F9 works anywhere in view's window.
+    BreakpointMargin(ListingView *view, BreakpointSet &breakpoints);
+
+    // F9: the selected line's mark.
+    void toggleSelected();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+
+    ListingView *m_view;
+    BreakpointSet &m_breakpoints;
+    QShortcut *m_toggle;
+};
+
+} // namespace qeb

@@ -1,0 +1,290 @@
+#include "sim/simtimeline.h"
+
+#include <QAction>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace qeb {
+namespace {
+
+constexpr Millis kDefaultSpan = 10000;
+constexpr Millis kMinSpan = 1000;
+// The history kept is ten minutes: the strip never shows more than that at once.
+constexpr Millis kMaxSpan = 600000;
+constexpr int kLabelWidth = 34;
+constexpr int kRowHeight = 14;
+constexpr int kPwmRowHeight = 2 * kRowHeight;
+constexpr int kAxisHeight = 16;
+constexpr int kMargin = 4;
+constexpr int kMinTickGap = 56;
+
+constexpr QColor kBackground(255, 255, 255);
+constexpr QColor kGrid(224, 224, 224);
+constexpr QColor kLabelColour(96, 96, 96);
+constexpr QColor kOutputColour(220, 0, 0);
+constexpr QColor kPwmColour(0, 160, 0);
+constexpr QColor kInputColour(0, 80, 200);
+constexpr QColor kNowColour(128, 128, 128);
+constexpr QColor kPauseColour(255, 140, 0);
+constexpr QColor kHoverColour(0, 0, 0);
+
+// One drawn row: its label, height, colour and the level of a sample, 0..1.
+struct Row
+{
+    const char *label;
+    int height;
+    QColor colour;
+    std::function<double(const TraceSample &)> level;
+};
+
+const std::vector<Row> &rows()
+{
+    static const std::vector<Row> all = [] {
+        std::vector<Row> r;
+        const char *outputs[] = {"Out3", "Out2", "Out1", "Out0"};
+        for (int k = kOutputCount - 1; k >= 0; --k)
+            r.push_back({outputs[kOutputCount - 1 - k], kRowHeight, kOutputColour,
+                         [k](const TraceSample &s) { return s.outputs[std::size_t(k)] ? 1.0 : 0.0; }});
+        r.push_back({"PWM", kPwmRowHeight, kPwmColour,
+                     [](const TraceSample &s) { return std::clamp(s.pwm, 0, kMaxLevel) / double(kMaxLevel); }});
+        r.push_back({"S1", kRowHeight, kInputColour,
+                     [](const TraceSample &s) { return s.buttonsPressed[0] ? 1.0 : 0.0; }});
+        r.push_back({"S2", kRowHeight, kInputColour,
+                     [](const TraceSample &s) { return s.buttonsPressed[1] ? 1.0 : 0.0; }});
+        const char *inputs[] = {"In0", "In1", "In2", "In3"};
+        for (int k = 0; k < kInputCount; ++k)
+            r.push_back({inputs[k], kRowHeight, kInputColour,
+                         [k](const TraceSample &s) { return s.inputsLow[std::size_t(k)] ? 1.0 : 0.0; }});
+        return r;
+    }();
+    return all;
+}
+
+int rowsHeight()
+{
+    int height = 0;
+    for (const Row &row : rows())
+        height += row.height;
+    return height;
+}
+
+QString secondsText(Millis ms)
+{
+    QString text = QString::number(double(ms) / 1000.0, 'f', 3);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text + QStringLiteral(" s");
+}
+
+QString bits(const bool *first, std::size_t count, bool highFirst)
+{
+    QString text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += first[highFirst ? count - 1 - i : i] ? QLatin1Char('1') : QLatin1Char('0');
+    return text;
+}
+
+} // namespace
+
+SimTimeline::SimTimeline(QWidget *parent) : QWidget(parent), m_span(kDefaultSpan)
+{
+    setObjectName(QStringLiteral("Timeline"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The context menu is the strip's actions.
+    auto *save = new QAction(QString::fromUtf8(kSaveVcdText), this);
+    save->setObjectName(QStringLiteral("SaveVcdAction"));
+    connect(save, &QAction::triggered, this, &SimTimeline::saveAsVcd);
+    addAction(save);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QSize SimTimeline::sizeHint() const
+{
+    return QSize(400, 2 * kMargin + rowsHeight() + kAxisHeight);
+}
+
+void SimTimeline::setTrace(const SimTrace *trace)
+{
+    m_trace = trace;
+    update();
+}
+
+void SimTimeline::setNow(Millis now, bool paused)
+{
+    if (now == m_now && paused == m_paused)
+        return;
+    m_now = now;
+    m_paused = paused;
+    update();
+}
+
+void SimTimeline::setSpan(Millis span)
+{
+    m_span = std::clamp(span, kMinSpan, kMaxSpan);
+    update();
+}
+
+QRect SimTimeline::plotArea() const
+{
+    return QRect(kMargin + kLabelWidth, kMargin, std::max(1, width() - 2 * kMargin - kLabelWidth),
+                 rowsHeight());
+}
+
+Millis SimTimeline::leftTime() const
+{
+    // The strip fills from the left until the run is as long as the strip, then scrolls.
+    const Millis first = m_trace && !m_trace->samples().empty() ? m_trace->samples().front().time : 0;
+    return std::max(first, m_now - m_span);
+}
+
+Millis SimTimeline::timeAt(int x) const
+{
+    const QRect plot = plotArea();
+    return leftTime() + (Millis(x - plot.left()) * m_span) / plot.width();
+}
+
+int SimTimeline::xOf(Millis t) const
+{
+    const QRect plot = plotArea();
+    return plot.left() + int(((t - leftTime()) * plot.width()) / m_span);
+}
+
+const TraceSample *SimTimeline::sampleAt(Millis t) const
+{
+    if (!m_trace)
+        return nullptr;
+    const auto &samples = m_trace->samples();
+    auto after = std::upper_bound(samples.begin(), samples.end(), t,
+                                  [](Millis time, const TraceSample &s) { return time < s.time; });
+    if (after == samples.begin())
+        return nullptr;
+    return &*(after - 1);
+}
+
+QString SimTimeline::describeAt(int x) const
+{
+    const QRect plot = plotArea();
+    if (x < plot.left() || x > plot.right())
+        return QString();
+    const Millis t = timeAt(x);
+    const TraceSample *sample = t <= m_now ? sampleAt(t) : nullptr;
+    if (!sample)
+        return QString();
+    return QStringLiteral("%1\nOut3..0 = %2   PWM = %3\nS1 = %4   S2 = %5   In3..0 = %6")
+        .arg(secondsText(t), bits(sample->outputs.data(), kOutputCount, true))
+        .arg(sample->pwm)
+        .arg(sample->buttonsPressed[0] ? 1 : 0)
+        .arg(sample->buttonsPressed[1] ? 1 : 0)
+        .arg(bits(sample->inputsLow.data(), kInputCount, true));
+}
+
+void SimTimeline::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackground);
+    const QRect plot = plotArea();
+    QFont font = painter.font();
+    font.setPixelSize(10);
+    painter.setFont(font);
+
+    // Time axis: ticks at a round step at least kMinTickGap pixels apart.
+    const Millis steps[] = {100, 200, 500, 1000, 2000, 5000, 10000, 30000, 60000, 120000, 300000};
+    Millis step = steps[std::size(steps) - 1];
+    for (Millis candidate : steps) {
+        if (candidate * plot.width() / m_span >= kMinTickGap) {
+            step = candidate;
+            break;
+        }
+    }
+    const Millis left = leftTime();
+    const int axisTop = plot.bottom() + 1;
+    for (Millis t = (left + step - 1) / step * step; t <= left + m_span; t += step) {
+        const int x = xOf(t);
+        painter.setPen(kGrid);
+        painter.drawLine(x, plot.top(), x, axisTop + 3);
+        painter.setPen(kLabelColour);
+        painter.drawText(QRect(x - 30, axisTop + 3, 60, kAxisHeight - 3), Qt::AlignCenter,
+                         secondsText(t));
+    }
+
+    int top = plot.top();
+    const Millis right = std::min(m_now, left + m_span);
+    for (const Row &row : rows()) {
+        painter.setPen(kGrid);
+        painter.drawLine(plot.left(), top + row.height - 1, plot.right(), top + row.height - 1);
+        painter.setPen(kLabelColour);
+        painter.drawText(QRect(kMargin, top, kLabelWidth - 2, row.height), Qt::AlignVCenter,
+                         QString::fromLatin1(row.label));
+        if (m_trace && !m_trace->samples().empty()) {
+            const auto yOf = [&](double level) {
+                return top + row.height - 3 - int(level * (row.height - 6));
+            };
+            const auto &samples = m_trace->samples();
+            auto it = std::upper_bound(samples.begin(), samples.end(), left,
+                                       [](Millis time, const TraceSample &s) { return time < s.time; });
+            if (it != samples.begin())
+                --it;
+            QPolygon line;
+            for (; it != samples.end() && it->time <= right; ++it) {
+                const int x = xOf(std::max(it->time, left));
+                const int y = yOf(row.level(*it));
+                if (!line.isEmpty())
+                    line << QPoint(x, line.last().y());
+                line << QPoint(x, y);
+            }
+            if (!line.isEmpty())
+                line << QPoint(xOf(right), line.last().y());
+            painter.setPen(QPen(row.colour, 1.5));
+            painter.drawPolyline(line);
+        }
+        top += row.height;
+    }
+
+    if (m_now >= left && m_now <= left + m_span) {
+        painter.setPen(QPen(m_paused ? kPauseColour : kNowColour, m_paused ? 2 : 1));
+        painter.drawLine(xOf(m_now), plot.top(), xOf(m_now), plot.bottom());
+    }
+    if (m_hoverX >= plot.left() && m_hoverX <= plot.right()) {
+        painter.setPen(QPen(kHoverColour, 1, Qt::DashLine));
+        painter.drawLine(m_hoverX, plot.top(), m_hoverX, plot.bottom());
+    }
+}
+
+void SimTimeline::mouseMoveEvent(QMouseEvent *event)
+{
+    m_hoverX = event->position().toPoint().x();
+    const QString text = describeAt(m_hoverX);
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPosition().toPoint(), text, this);
+    update();
+}
+
+void SimTimeline::leaveEvent(QEvent *)
+{
+    m_hoverX = -1;
+    update();
+}
+
+void SimTimeline::wheelEvent(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta > 0)
+        setSpan(m_span / 2);
+    else if (delta < 0)
+        setSpan(m_span * 2);
+    event->accept();
+}
+
+
+} // namespace qeb

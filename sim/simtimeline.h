@@ -1,0 +1,63 @@
+#pragma once
+
+// The simulator's output timeline: Out3 to Out0 as logic traces, the PWM level as a step
+// line and the inputs below them over simulated time, as a logic analyser shows them. The
+// strip scrolls with the run; hovering tells the time and the values under the mouse.
+
+#include "model/timing.h"
+#include "sim/simtrace.h"
+
+#include <QWidget>
+
+namespace qeb {
+
+inline constexpr const char *kSaveVcdText = "Save as VCD\u2026";
+
+class SimTimeline final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SimTimeline(QWidget *parent = nullptr);
+
+    // trace must outlive the strip.
+    void setTrace(const SimTrace *trace);
+    // The simulated time the run has reached: the right end of the strip once the run is
+    // longer than the strip. A pause marks it.
+    void setNow(Millis now, bool paused);
+    Millis now() const { return m_now; }
+    // Simulated time the strip's width shows; the mouse wheel changes it.
+    Millis span() const { return m_span; }
+    void setSpan(Millis span);
+
+    // Simulated time shown at x, and x of time t.
+    Millis timeAt(int x) const;
+    int xOf(Millis t) const;
+    // The sample in force at t; nullptr before the first.
+    const TraceSample *sampleAt(Millis t) const;
+    // What hovering at x shows: the time and the values there; empty outside the traces.
+    QString describeAt(int x) const;
+
+    QSize sizeHint() const override;
+
+signals:
+    // The context menu's "Save as VCD…".
+    void saveAsVcd();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    Millis leftTime() const;
+    QRect plotArea() const;
+
+    const SimTrace *m_trace = nullptr;
+    Millis m_now = 0;
+    bool m_paused = false;
+    Millis m_span;
+    int m_hoverX = -1;
+};
+
+} // namespace qeb

@@ -1,0 +1,94 @@
+#include "sim/vcd.h"
+
+#include "model/programfile.h"
+
+#include <functional>
+#include <vector>
+
+namespace qeb {
+namespace {
+
+constexpr int kPwmBits = 4;
+constexpr int kPcBits = 8;
+
+// One dumped variable: its name, width, identifier code and how it reads a sample.
+struct Wire
+{
+    std::string name;
+    int width;
+    std::string code;
+    std::function<int(const TraceSample &)> value;
+};
+
+std::vector<Wire> wires()
+{
+    std::vector<Wire> result;
+    char code = '!'; // identifier codes are printable characters from '!' on
+    const auto add = [&](std::string name, int width, std::function<int(const TraceSample &)> f) {
+        result.push_back({std::move(name), width, std::string(1, code++), std::move(f)});
+    };
+    for (std::size_t k = 0; k < kOutputCount; ++k)
+        add("out" + std::to_string(k), 1, [k](const TraceSample &s) { return s.outputs[k]; });
+    add("pwm", kPwmBits, [](const TraceSample &s) { return s.pwm; });
+    add("pc", kPcBits, [](const TraceSample &s) { return s.pc; });
+    for (std::size_t k = 0; k < kInputCount; ++k)
+        add("in" + std::to_string(k), 1, [k](const TraceSample &s) { return s.inputsLow[k]; });
+    for (std::size_t k = 0; k < 2; ++k)
+        add("s" + std::to_string(k + 1), 1,
+            [k](const TraceSample &s) { return s.buttonsPressed[k]; });
+    return result;
+}
+
+std::string valueChange(const Wire &wire, int value)
+{
+    if (wire.width == 1)
+        return (value != 0 ? "1" : "0") + wire.code;
+    // Vectors keep their low bits: a level below 0 or a line beyond 255 wraps like the
+    // register it stands for.
+    std::string bits = "b";
+    for (int bit = wire.width - 1; bit >= 0; --bit)
+        bits += ((static_cast<unsigned>(value) >> bit) & 1u) != 0 ? '1' : '0';
+    return bits + " " + wire.code;
+}
+
+} // namespace
+
+Lines vcdLines(const std::deque<TraceSample> &samples)
+{
+    const std::vector<Wire> all = wires();
+    Lines lines = {"$version QEB Programmer $end", "$timescale 1 ms $end", "$scope module qeb $end"};
+    for (const Wire &wire : all)
+        lines.push_back("$var wire " + std::to_string(wire.width) + " " + wire.code + " " +
+                        wire.name + " $end");
+    lines.insert(lines.end(), {"$upscope $end", "$enddefinitions $end"});
+
+    const TraceSample first = samples.empty() ? TraceSample{} : samples.front();
+    lines.push_back("#" + std::to_string(first.time));
+    lines.push_back("$dumpvars");
+    for (const Wire &wire : all)
+        lines.push_back(valueChange(wire, wire.value(first)));
+    lines.push_back("$end");
+
+    const TraceSample *previous = &first;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const TraceSample &sample = samples[i];
+        Lines changes;
+        for (const Wire &wire : all) {
+            if (wire.value(sample) != wire.value(*previous))
+                changes.push_back(valueChange(wire, wire.value(sample)));
+        }
+        previous = &sample;
+        if (changes.empty())
+            continue;
+        lines.push_back("#" + std::to_string(sample.time));
+        lines.insert(lines.end(), changes.begin(), changes.end());
+    }
+    return lines;
+}
+
+std::optional<std::string> writeVcd(const std::string &path, const std::deque<TraceSample> &samples)
+{
+    return writeTextFile(path, vcdLines(samples));
+}
+
+} // namespace qeb

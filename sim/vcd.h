@@ -1,0 +1,23 @@
+#pragma once
+
+// Value Change Dump (IEEE 1364) of a run's trace, as waveform viewers open it: timescale
+// 1 ms, one scope "qeb", the outputs, the PWM level, the line and the inputs.
+
+#include "model/listing.h"
+#include "sim/simtrace.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace qeb {
+
+// The dump's lines: the header, $dumpvars with every value at the first sample's time,
+// then a change line only for the values that change at each later sample.
+Lines vcdLines(const std::deque<TraceSample> &samples);
+
+// Writes the dump to path, replacing the file only once it is complete. Returns the failure
+// message, if any.
+std::optional<std::string> writeVcd(const std::string &path, const std::deque<TraceSample> &samples);
+
+} // namespace qeb

@@ -1,0 +1,190 @@
+// `qeb sim FILE --vcd OUT.vcd`: the dump read back agrees with the printed trace of the same
+// run, follows the VCD grammar, and opens in a waveform tool's reader where one is installed.
+
+#include "tests/app/cli_support.h"
+#include "tests/support/vcd_reader.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qeb::test::readVcd;
+using qeb::test::slurp;
+using qeb::test::Vcd;
+
+// One printed line of `qeb sim`: the line run, the lamps Out3..Out0, PWM and waits so far.
+struct TraceLine
+{
+    long long step = 0;
+    int index = 0;
+    std::string lamps;
+    int pwm = 0;
+    long long waited = 0;
+};
+
+std::vector<TraceLine> traceOf(const std::string &out)
+{
+    std::vector<TraceLine> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        TraceLine t;
+        std::string index, a, b, c, d;
+        if (!(fields >> t.step >> index >> a >> b >> c >> d >> t.lamps >> t.pwm >> t.waited))
+            continue; // the status line
+        t.index = std::stoi(index, nullptr, 16);
+        lines.push_back(t);
+    }
+    return lines;
+}
+
+// The inputs a run had before each step, from its --set and --at options: name -> value.
+using Inputs = std::map<std::string, int>;
+Inputs inputsBefore(const QStringList &args, long long step)
+{
+    Inputs inputs = {{"in0", 0}, {"in1", 0}, {"in2", 0}, {"in3", 0}, {"s1", 0}, {"s2", 0}};
+    const auto apply = [&inputs](const QString &setting) {
+        const QStringList parts = setting.split(QLatin1Char('='));
+        const std::string name = parts[0].toLower().toStdString();
+        if (inputs.count(name))
+            inputs[name] = parts[1].toInt();
+    };
+    for (int i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--set"))
+            apply(args[i + 1]);
+        if (args[i] == QLatin1String("--at")) {
+            const QStringList parts = args[i + 1].split(QLatin1Char(':'));
+            if (parts[0].toLongLong() <= step)
+                apply(parts[1]);
+        }
+    }
+    return inputs;
+}
+
+// Checks the dump against the trace: at every simulated time a line ran, the values after
+// the last line run at that time; no change at any other time.
+void expectDumpOfTrace(const Vcd &vcd, const std::vector<TraceLine> &trace, const QStringList &args)
+{
+    ASSERT_FALSE(trace.empty());
+    std::set<long long> lineTimes;
+    long long before = 0; // simulated time when the line ran: the waits of the lines before
+    for (std::size_t k = 0; k < trace.size(); ++k) {
+        const TraceLine &line = trace[k];
+        const long long t = before;
+        before = line.waited;
+        lineTimes.insert(t);
+        if (k + 1 < trace.size() && line.waited == t)
+            continue; // the next line runs at the same time: its values count
+        SCOPED_TRACE("step " + std::to_string(line.step) + " at " + std::to_string(t) + " ms");
+        for (int bit = 0; bit < 4; ++bit)
+            EXPECT_EQ(vcd.numberAt("out" + std::to_string(bit), t),
+                      line.lamps[static_cast<std::size_t>(3 - bit)] == '1' ? 1u : 0u);
+        EXPECT_EQ(vcd.numberAt("pwm", t), static_cast<unsigned>(line.pwm));
+        EXPECT_EQ(vcd.numberAt("pc", t), static_cast<unsigned>(line.index));
+        for (const auto &[name, value] : inputsBefore(args, line.step))
+            EXPECT_EQ(vcd.numberAt(name, t), static_cast<unsigned>(value)) << name;
+    }
+    for (long long t : vcd.times)
+        EXPECT_TRUE(lineTimes.count(t)) << "a change at " << t << " ms, when no line ran";
+}
+
+QString fixture(const char *name) { return qeb::test::testFile("sim", name); }
+
+struct DumpCase
+{
+    const char *name;
+    QStringList args;
+    int status;
+};
+
+TEST(QebSimVcd, DumpAgreesWithThePrintedTrace)
+{
+    const DumpCase cases[] = {
+        // Port 1 and Port 2 run at the same time: the dump holds Port 2 there.
+        {"blink", {fixture("blink.qeb"), "--max-steps", "40"}, 4},
+        {"PWM ramp", {fixture("pwmramp.qeb"), "--max-steps", "70"}, 4},
+        {"inputs with --at",
+         {fixture("inputs.qeb"), "--set", "In2=1", "--at", "3:S1=1", "--at", "2:In0=1", "--at",
+          "5:In2=0"},
+         0},
+        {"loop", {fixture("loop.qeb")}, 0},
+    };
+    QTemporaryDir dir;
+    for (const DumpCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.filePath(QStringLiteral("out.vcd"));
+        const auto run = qeb::test::runQeb(QStringList{"sim"} + c.args + QStringList{"--vcd", out});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, "");
+        const Vcd vcd = readVcd(slurp(out));
+        ASSERT_EQ(vcd.error, "");
+        EXPECT_EQ(vcd.timescale, "1ms");
+        EXPECT_EQ(vcd.scopes, std::vector<std::string>{"qeb"});
+        const std::pair<const char *, int> widths[] = {
+            {"out0", 1}, {"out1", 1}, {"out2", 1}, {"out3", 1}, {"pwm", 4}, {"pc", 8},
+            {"in0", 1},  {"in1", 1},  {"in2", 1},  {"in3", 1},  {"s1", 1},  {"s2", 1}};
+        for (const auto &[name, width] : widths) {
+            ASSERT_TRUE(vcd.vars.count(name)) << name;
+            EXPECT_EQ(vcd.vars.at(name).width, width) << name;
+            EXPECT_EQ(vcd.vars.at(name).type, "wire");
+        }
+        EXPECT_EQ(vcd.vars.size(), std::size(widths));
+        ASSERT_FALSE(vcd.times.empty());
+        EXPECT_EQ(vcd.times.front(), 0);
+        EXPECT_EQ(vcd.dumpvarsValues, std::size(widths));
+        EXPECT_FALSE(vcd.repeatedValue);
+        expectDumpOfTrace(vcd, traceOf(run.out), c.args);
+    }
+}
+
+TEST(QebSimVcd, ADumpThatCannotBeWrittenIsReported)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("no-such-folder/out.vcd"));
+    const auto run = qeb::test::runQeb({"sim", fixture("loop.qeb"), "--quiet", "--vcd", out});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "End of programm\n");
+    EXPECT_NE(run.err.find("Cannot create file"), std::string::npos) << run.err;
+    EXPECT_EQ(qeb::test::runQeb({"sim", fixture("loop.qeb"), "--vcd"}).status, 2);
+}
+
+// GTKWave's converters read the dump as the viewer does; their dump of it must hold the
+// same values at every time.
+TEST(QebSimVcd, OpensInGtkWavesReader)
+{
+    const QString toFst = QStandardPaths::findExecutable(QStringLiteral("vcd2fst"));
+    const QString toVcd = QStandardPaths::findExecutable(QStringLiteral("fst2vcd"));
+    if (toFst.isEmpty() || toVcd.isEmpty())
+        GTEST_SKIP() << "GTKWave's vcd2fst and fst2vcd are not installed (package gtkwave)";
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("blink.vcd"));
+    const QString fst = dir.filePath(QStringLiteral("blink.fst"));
+    ASSERT_EQ(qeb::test::runQeb({"sim", fixture("blink.qeb"), "--quiet", "--max-steps", "30",
+                                 "--set", "S2=1", "--vcd", out})
+                  .status,
+              4);
+    QProcess convert;
+    convert.start(toFst, {out, fst});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    QProcess back;
+    back.start(toVcd, {fst});
+    ASSERT_TRUE(back.waitForFinished(30000));
+    ASSERT_EQ(back.exitCode(), 0);
+    const Vcd theirs = readVcd(back.readAllStandardOutput().toStdString());
+    const Vcd ours = readVcd(slurp(out));
+    ASSERT_EQ(theirs.error, "");
+    ASSERT_EQ(ours.error, "");
+    ASSERT_EQ(theirs.vars.size(), ours.vars.size());
+    ASSERT_FALSE(ours.times.empty());
+    for (const auto &[name, var] : ours.vars) {
+        for (long long t : ours.times)
+            EXPECT_EQ(theirs.valueAt(name, t), ours.valueAt(name, t)) << name << " at " << t;
+    }
+    EXPECT_EQ(theirs.numberAt("s2", 0), 1u);
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// Breakpoints in the main window's listing: set by F9 or a click in the margin left of the
+// rows, shown without changing the rows, carried along by every edit, never saved, and
+// pausing a run of the simulator.
+
+#include "editor/breakpointmargin.h"
+#include "model/timing.h"
+#include "sim/breakpoints.h"
+#include "sim/simwindow.h"
+#include "tests/editor/form_fixture.h"
+
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace qeb {
+namespace {
+
+class Breakpoints : public test::FormTest
+{
+public:
+    Breakpoints() { form.setSimWindow(&sim); }
+
+    BreakpointMargin *margin()
+    {
+        auto *found = form.ListBox1->findChild<BreakpointMargin *>();
+        EXPECT_NE(found, nullptr);
+        return found;
+    }
+    void clickMargin(int row)
+    {
+        ListingView *view = form.ListBox1;
+        const QRect rowRect = view->visualItemRect(view->item(row));
+        QTest::mouseClick(margin(), Qt::LeftButton, {}, QPoint(margin()->width() / 2, rowRect.center().y()));
+    }
+    std::vector<int> marked() { return form.breakpoints().rows(); }
+    // Lines "Port 0", "Port 1", ... as a file holds them.
+    void loadPorts(int count)
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < count; ++i)
+            lines.push_back(addressText(i) + "  1" + "0123456789abcdef"[i % 16] + "  Port " +
+                            std::to_string(i % 16));
+        loadLines(lines);
+    }
+    // The editor composes Port value, and Add puts it after the selected line.
+    void addPortAfter(int row, int value)
+    {
+        clickLine(row);
+        choose(form.CommandBox, 0);
+        choose(form.ValueBox, value);
+        click(form.AddBtn);
+    }
+    QString simStatus() { return sim.findChild<QStatusBar *>()->findChild<QLabel *>()->text(); }
+
+    VirtualScheduler clock;
+    TFormSim sim{&form, form.simListing(), &clock};
+};
+
+TEST_F(Breakpoints, F9AndTheMarginMarkALineWithoutChangingTheRows)
+{
+    loadPorts(6);
+    clickLine(2);
+    const std::vector<std::string> rows = shownLines();
+    const QRect rowRect = form.ListBox1->visualItemRect(form.ListBox1->item(2));
+
+    QTest::keyClick(form.ListBox1, Qt::Key_F9);
+    EXPECT_EQ(marked(), std::vector<int>{2});
+    clickMargin(4);
+    EXPECT_EQ(marked(), (std::vector<int>{2, 4}));
+    QTest::keyClick(&form, Qt::Key_F9); // anywhere in the window
+    EXPECT_EQ(marked(), std::vector<int>{4});
+    QTest::keyClick(form.ListBox1, Qt::Key_F9);
+
+    // The rows, their selection and height are what they were; the margin lies left of them.
+    EXPECT_EQ(shownLines(), rows);
+    EXPECT_EQ(form.selectedLine(), 2);
+    EXPECT_EQ(form.currentLine(), 2);
+    EXPECT_EQ(form.ListBox1->visualItemRect(form.ListBox1->item(2)).height(), 16);
+    EXPECT_EQ(form.ListBox1->visualItemRect(form.ListBox1->item(2)).top(), rowRect.top());
+    EXPECT_LE(margin()->geometry().right(), form.ListBox1->viewport()->geometry().left());
+    EXPECT_EQ(margin()->height(), form.ListBox1->viewport()->height());
+    EXPECT_FALSE(form.isModified());
+}
+
+struct EditCase
+{
+    std::string name;
+    std::function<void(Breakpoints &)> edit;
+    std::vector<int> marked; // marks were on lines 1 and 3 of six
+    friend void PrintTo(const EditCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class BreakpointsFollowEdits : public Breakpoints, public ::testing::WithParamInterface<EditCase>
+{
+};
+
+TEST_P(BreakpointsFollowEdits, MarksStayOnTheirLines)
+{
+    loadPorts(6);
+    clickMargin(1);
+    clickMargin(3);
+    GetParam().edit(*this);
+    EXPECT_EQ(marked(), GetParam().marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, BreakpointsFollowEdits,
+    ::testing::Values(
+        EditCase{"AddBefore", [](Breakpoints &t) { t.addPortAfter(0, 9); }, {2, 4}},
+        EditCase{"AddAfterAMarkedLine", [](Breakpoints &t) { t.addPortAfter(1, 9); }, {1, 4}},
+        // The new line equals the one it follows; it is still the new one after the selection.
+        EditCase{"AddTheSameLineAfterIt", [](Breakpoints &t) { t.addPortAfter(1, 1); }, {1, 4}},
+        EditCase{"AddAtTheEnd", [](Breakpoints &t) { t.addPortAfter(5, 9); }, {1, 3}},
+        EditCase{"RemoveBefore",
+                 [](Breakpoints &t) {
+                     t.clickLine(2);
+                     t.click(t.form.RemoveBtn);
+                 },
+                 {1, 2}},
+        EditCase{"RemoveAMarkedLine",
+                 [](Breakpoints &t) {
+                     t.clickLine(1);
+                     t.click(t.form.RemoveBtn);
+                 },
+                 {2}},
+        EditCase{"MoveAMarkedLineUp",
+                 [](Breakpoints &t) {
+                     t.clickLine(3);
+                     t.click(t.form.UpBtn);
+                 },
+                 {1, 2}},
+        EditCase{"MoveAMarkedLineDown",
+                 [](Breakpoints &t) {
+                     t.clickLine(1);
+                     t.click(t.form.DownBtn);
+                 },
+                 {2, 3}},
+        EditCase{"MoveALineAboveAMarkedOne",
+                 [](Breakpoints &t) {
+                     t.clickLine(2);
+                     t.click(t.form.DownBtn);
+                 },
+                 {1, 2}},
+        EditCase{"ReplaceKeepsTheMark",
+                 [](Breakpoints &t) {
+                     t.clickLine(3);
+                     t.choose(t.form.ValueBox, 12);
+                     t.click(t.form.ReplaceBtn);
+                 },
+                 {1, 3}},
+        // Removed and put back as undo does it: the same line at the same place.
+        EditCase{"RemovedAndAddedBack",
+                 [](Breakpoints &t) {
+                     t.clickLine(2);
+                     t.click(t.form.RemoveBtn);
+                     t.addPortAfter(1, 2);
+                 },
+                 {1, 3}},
+        EditCase{"New", [](Breakpoints &t) { t.click(t.form.NewBtn); }, {}},
+        EditCase{"Open", [](Breakpoints &t) { t.loadPorts(6); }, {}}),
+    test::CaseName());
+
+TEST_F(Breakpoints, EqualLinesKeepTheirMarksWhereTheSelectionIs)
+{
+    // Six equal lines: which one went is told by the selection.
+    std::vector<std::string> lines(6);
+    for (int i = 0; i < 6; ++i)
+        lines[static_cast<std::size_t>(i)] = addressText(i) + "  13  Port 3";
+    loadLines(lines);
+    clickMargin(4);
+    clickLine(1);
+    click(form.RemoveBtn);
+    EXPECT_EQ(marked(), std::vector<int>{3});
+    addPortAfter(0, 3);
+    EXPECT_EQ(marked(), std::vector<int>{4});
+}
+
+TEST_F(Breakpoints, AreNeverSaved)
+{
+    loadPorts(5);
+    const QString plain = dir.filePath(QStringLiteral("plain.qeb"));
+    dialogs.fileNames = {plain};
+    click(form.SaveAsBtn);
+    clickMargin(0);
+    clickMargin(4);
+    const QString marked = dir.filePath(QStringLiteral("marked.qeb"));
+    dialogs.fileNames = {marked};
+    click(form.SaveAsBtn);
+    EXPECT_EQ(readBytes(marked), readBytes(plain));
+    EXPECT_EQ(this->marked(), (std::vector<int>{0, 4})); // kept while the program is open
+}
+
+struct PauseCase
+{
+    std::string name;
+    std::vector<std::string> program;
+    std::vector<int> breakpoints;
+    std::function<void(Breakpoints &)> edit; // before the run
+    std::vector<int> pauses;
+    friend void PrintTo(const PauseCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class RunPausesAtBreakpoints : public Breakpoints, public ::testing::WithParamInterface<PauseCase>
+{
+};
+
+TEST_P(RunPausesAtBreakpoints, AtTheMarkedLines)
+{
+    const PauseCase &c = GetParam();
+    loadLines(c.program);
+    for (int row : c.breakpoints)
+        clickMargin(row);
+    if (c.edit)
+        c.edit(*this);
+    click(form.SimBtn);
+    auto *next = sim.findChild<QPushButton *>(QStringLiteral("NextBtn"));
+    QTest::mouseClick(sim.findChild<QPushButton *>(QStringLiteral("StartSimBtn")), Qt::LeftButton);
+    clock.runUntil();
+    std::vector<int> pauses;
+    while (next->isEnabled() && pauses.size() < 20) {
+        pauses.push_back(form.selectedLine());
+        EXPECT_EQ(simStatus(), QStringLiteral("Breakpoint at line %1 reached")
+                                   .arg(QString::fromStdString(addressText(pauses.back()))));
+        QTest::mouseClick(next, Qt::LeftButton);
+        clock.runUntil();
+    }
+    EXPECT_EQ(pauses, c.pauses);
+    EXPECT_EQ(simStatus(), "End of programm");
+}
+
+const std::vector<std::string> kLoop = {
+    "00  42  A= 2",   "01  52  ...=A C=A", "02  11  Port 1",
+    "03  12  Port 2", "04  a2  C * 2",     "05  30  Jump - END",
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, RunPausesAtBreakpoints,
+    ::testing::Values(PauseCase{"InALoop", kLoop, {3}, nullptr, {3, 3, 3}},
+                      PauseCase{"OnTheFirstLine", kLoop, {0}, nullptr, {0}},
+                      PauseCase{"OnTheEndLine", kLoop, {5}, nullptr, {5}},
+                      PauseCase{"OnALineRemovedAndAddedBack", kLoop, {3},
+                                [](Breakpoints &t) {
+                                    t.clickLine(2);
+                                    t.click(t.form.RemoveBtn);
+                                    t.addPortAfter(1, 1);
+                                },
+                                {3, 3, 3}}),
+    test::CaseName());
+
+} // namespace
+} // namespace qeb
