@@ -356,6 +356,10 @@ void TForm1::createMenus()
     Up1 = action(Edit1, "Up1", "Move line up");
     Down1 = action(Edit1, "Down1", "Move line down");
     Remove1->setShortcut(QKeySequence(Qt::Key_Delete));
+    // Delete belongs to the listing: in any other control the key does what it does there, and
+    // a line must never vanish from a listing the user is not looking at.
+    Remove1->setShortcutContext(Qt::WidgetShortcut);
+    ListBox1->addAction(Remove1);
     Up1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
     Down1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     for (QAction *item : {Add1, Replace1, Remove1, Up1, Down1})
