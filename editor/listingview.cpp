@@ -46,6 +46,13 @@ void ListingView::setRows(const QStringList &texts)
     }
 }
 
+void ListingView::reserveRightMargin(int width)
+{
+    QMargins margins = viewportMargins();
+    margins.setRight(width);
+    setViewportMargins(margins);
+}
+
 void ListingView::mousePressEvent(QMouseEvent *event)
 {
     // Only the left button picks a line; the others would move the selection unnoticed.

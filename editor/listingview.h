@@ -21,6 +21,8 @@ public:
     void selectRow(int row);
     // Shows these texts, keeping the rows that did not change (and so the scroll position).
     void setRows(const QStringList &texts);
+    // Room right of the rows for a strip drawn beside them; the other sides keep theirs.
+    void reserveRightMargin(int width);
 
 signals:
     // The user chose a line, also the one already selected.

@@ -1,6 +1,7 @@
 // The main window's port controls and programming run: choosing and opening the port, the
 // buttons that press Reset, S1 and S2 by hand, and the run with its progress panel.
 
+#include "editor/history/listinghistory.h"
 #include "editor/listingview.h"
 #include "editor/mainwindow.h"
 #include "editor/messages.h"
@@ -332,6 +333,7 @@ void TForm1::setRunControlsEnabled(bool enabled)
         control->setEnabled(enabled);
     for (QAction *item : {Add1, Remove1, Up1, Down1})
         item->setEnabled(enabled);
+    m_history->setEditingEnabled(enabled);
     CBCOMPort->setEnabled(enabled && !isPortOpen());
     // Replace stays off after the run too: a pending edit was applied or dropped at its start.
     setPendingEdit(false);

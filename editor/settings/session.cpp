@@ -90,6 +90,7 @@ void runStartUp(SessionWindow &window)
     window.buildCommandTable();
     window.CommandGridBtnClick();
 
+    window.readMoreSettings();
     const QString file = RegReadString(key(), kLoadedFile, QString::fromLatin1(kLoadedFileDefault));
     window.setDocumentFileName(file);
     // "Unnamed" stands for no file, also where a file of that name lies in the working folder.
@@ -114,6 +115,7 @@ void runShutDown(SessionWindow &window)
     RegWriteInteger(key(), kTransferSpeed, window.transferSpeedIndex());
     RegWriteString(key(), kLoadedFile, window.documentFileName());
     RegWriteBool(key(), kHint, window.hint());
+    window.writeMoreSettings();
     if (window.portOpen())
         window.closePort();
 }

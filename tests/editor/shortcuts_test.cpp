@@ -4,11 +4,16 @@
 #include "tests/editor/form_fixture.h"
 
 #include "editor/grid/commandgrid.h"
+#include "extras/aboutwindow.h"
 #include "extras/pushlistwindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
+#include <QUrl>
 
 namespace qeb::test {
 namespace {
@@ -32,12 +37,84 @@ protected:
     {
         focus->activateWindow();
         focus->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focus);
         ASSERT_EQ(QApplication::focusWidget(), focus);
         QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
     }
 
     TFormPushList pushList{&form};
 };
+
+// Each key pressed in the listing, where the user works, reaches its command.
+TEST_F(Shortcuts, TheKeysReachTheirCommandsOnEveryDesktop)
+{
+    TFormAbout about(&form);
+    QList<QUrl> opened;
+    about.setUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    form.setAboutWindow(&about);
+    clickLine(2);
+
+    press(form.ListBox1, Qt::Key_Insert);
+    EXPECT_EQ(form.lines().size(), kInitial.size() + 1);
+    EXPECT_EQ(form.selectedLine(), 3);
+
+    choose(form.ValueBox, 5);
+    press(form.ListBox1, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(form.lines()[3], "03  15  Port 5");
+    EXPECT_FALSE(form.hasPendingEdit());
+
+    press(form.ListBox1, Qt::Key_F1);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith("/index.html"))
+        << opened[0].toString().toStdString();
+
+    QSignalSpy simulate(form.SimBtn, &QPushButton::clicked);
+    press(form.ListBox1, Qt::Key_F5);
+    QTRY_COMPARE(simulate.count(), 1);
+    EXPECT_EQ(simulate.count(), 1);
+
+    dialogs.clear();
+    QSignalSpy program(form.ProgBtn, &QPushButton::clicked);
+    press(form.ListBox1, Qt::Key_U, Qt::ControlModifier);
+    QTRY_COMPARE(program.count(), 1);
+    EXPECT_EQ(program.count(), 1);
+    EXPECT_EQ(dialogs.messages.size(), 1u); // the port is not started
+
+    dialogs.clear();
+    press(form.ListBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(dialogs.dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.dialogs[0].request, ScriptedDialogs::FileRequest::Save);
+
+    dialogs.answers = {kResultNo};
+    press(form.ListBox1, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(Shortcuts, AreShownWhereTheCommandIs)
+{
+    const auto shown = [](const QAction *item) {
+        return item->shortcut().toString(QKeySequence::PortableText).toStdString();
+    };
+    EXPECT_EQ(shown(form.Saveas1), "Ctrl+Shift+S");
+    EXPECT_EQ(shown(form.Exit1), "Ctrl+Q");
+    EXPECT_EQ(shown(form.Add1), "Ins");
+    EXPECT_EQ(shown(form.Replace1), "Ctrl+R");
+    EXPECT_EQ(shown(form.Manual1), "F1");
+    EXPECT_EQ(form.SimBtn->toolTip(), "Simulate (F5)");
+    EXPECT_EQ(form.ProgBtn->toolTip(), "Start Programing (Ctrl+U)");
+    // The captions keep their letters; the menus get their access keys.
+    for (QMenu *menu : {form.File1, form.Edit1, form.View1, form.Help1}) {
+        const QString title = menu->title();
+        EXPECT_EQ(QKeySequence::mnemonic(title),
+                  QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(title[1].unicode()))))
+            << title.toStdString();
+    }
+    EXPECT_EQ(form.File1->title(), "&File");
+    EXPECT_EQ(form.Help1->title(), "&Help");
+}
 
 struct DeleteCase
 {
@@ -75,9 +152,9 @@ TEST_P(DeleteKey, RemovesALineOnlyFromTheFocusedListing)
     press(focus, Qt::Key_Delete);
 
     if (c.removes) {
-        EXPECT_EQ(form.lines(), (std::vector<std::string>{"00  13  Port 3", "01  28  Wait 500 ms",
-                                                          "02  28  Wait 500 ms",
-                                                          "03  34  Jump -4"}));
+        EXPECT_EQ(form.lines(),
+                  (std::vector<std::string>{"00  13  Port 3", "01  28  Wait 500 ms",
+                                            "02  28  Wait 500 ms", "03  34  Jump -4"}));
         EXPECT_EQ(form.selectedLine(), 2);
     } else {
         EXPECT_EQ(form.lines(), kInitial);
