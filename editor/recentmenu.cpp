@@ -12,7 +12,9 @@ RecentProgramsMenu::RecentProgramsMenu(QWidget *parent)
     menuAction()->setObjectName(QStringLiteral("RecentPrograms1Item"));
     setToolTipsVisible(true);
     m_clear->setObjectName(QStringLiteral("ClearRecent1"));
-    connect(m_clear, &QAction::triggered, this, &RecentProgramsMenu::clearList);
+    // Not this menu as the receiver: a menu cuts every connection from an action it removes,
+    // and every rebuild removes this one.
+    connect(m_clear, &QAction::triggered, m_clear, [this] { clearList(); });
     rebuild();
 }
 
@@ -56,7 +58,7 @@ void RecentProgramsMenu::rebuild()
         QAction *entry = addAction(name);
         entry->setObjectName(QStringLiteral("RecentFile%1").arg(++number));
         entry->setToolTip(path);
-        connect(entry, &QAction::triggered, this, [this, path] { emit programChosen(path); });
+        connect(entry, &QAction::triggered, entry, [this, path] { emit programChosen(path); });
     }
     addSeparator();
     addAction(m_clear);

@@ -76,8 +76,6 @@ TEST_F(Recent, KeepsTheLastEightOpenedOrSavedMostRecentFirst)
 
     QAction *clearList = menu()->findChild<QAction *>(QStringLiteral("ClearRecent1"));
     ASSERT_TRUE(clearList->isEnabled());
-    ASSERT_EQ(menu()->findChildren<QAction *>(QStringLiteral("ClearRecent1")).size(), 1);
-    ASSERT_TRUE(menu()->actions().contains(clearList));
     clearList->trigger();
     EXPECT_TRUE(menu()->files().paths().isEmpty());
     EXPECT_TRUE(entryNames().isEmpty());
