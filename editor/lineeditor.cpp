@@ -1,6 +1,7 @@
 // The line editor of the main window: command and value selectors, bit boxes, and the
 // operations that write the editor's line into the listing.
 
+#include "editor/history/listinghistory.h"
 #include "editor/listingview.h"
 #include "editor/listmoves.h"
 #include "editor/mainwindow.h"
@@ -146,6 +147,8 @@ void TForm1::clearEditor()
 
 void TForm1::ListBox1Click()
 {
+    // A pending edit written here is a Replace of its own.
+    const ListingHistory::Step step(*m_history, "Replace");
     if (hasPendingEdit())
         ReplaceBtnClick();
 
@@ -196,15 +199,18 @@ void TForm1::AddBtnClick()
 {
     if (listingFull())
         return;
+    const ListingHistory::Step step(*m_history, "Add");
     const int selected = selectedLine();
     const int last = static_cast<int>(m_lines.size()) - 1;
     if (selected < 0 || selected == last) {
         m_lines.push_back(kAddEndLine);
         showLines();
+        m_history->record(RowChange::inserted(last + 1));
         selectLine(last + 1);
     } else {
         m_lines.insert(m_lines.begin() + selected + 1, composedLine(false));
         showLines();
+        m_history->record(RowChange::inserted(selected + 1));
         selectLine(selected + 1);
     }
     m_currentLine = selectedLine();
@@ -218,16 +224,21 @@ void TForm1::ReplaceBtnClick()
     // Without a current line Replace appends, and the controller holds no more lines.
     if (m_currentLine < 0 && listingFull())
         return;
+    const ListingHistory::Step step(*m_history, "Replace");
     const std::string line = composedLine(true);
+    RowChange change;
     if (m_currentLine < 0) {
         m_lines.push_back(line);
+        change = RowChange::inserted(static_cast<int>(m_lines.size()) - 1);
     } else if (m_currentLine < static_cast<int>(m_lines.size())) {
         m_lines[static_cast<std::size_t>(m_currentLine)] = line;
+        change = RowChange::rewritten(m_currentLine);
     } else {
         ShowErrorBox(QStringLiteral("List index out of bounds (%1)").arg(m_currentLine));
         return;
     }
     showLines();
+    m_history->record(change);
     DoRecount();
     setPendingEdit(false);
 }
@@ -238,10 +249,12 @@ void TForm1::RemoveBtnClick()
     int selected = selectedLine();
     if (selected < 0)
         return;
+    const ListingHistory::Step step(*m_history, "Remove");
     m_lines.erase(m_lines.begin() + selected);
+    showLines();
+    m_history->record(RowChange::removed(selected));
     if (selected == static_cast<int>(m_lines.size()))
         --selected;
-    showLines();
     selectLine(m_lines.empty() ? -1 : selected);
     DoRecount();
     ListBox1Click();
@@ -249,9 +262,13 @@ void TForm1::RemoveBtnClick()
 
 void TForm1::UpBtnClick()
 {
-    int selected = selectedLine();
+    const ListingHistory::Step step(*m_history, "Move up");
+    const int from = selectedLine();
+    int selected = from;
     MoveItemUp(m_lines, selected);
     showLines();
+    if (selected != from)
+        m_history->record(RowChange::moved(from, selected));
     selectLine(selected);
     DoRecount();
     m_currentLine = selectedLine();
@@ -260,9 +277,13 @@ void TForm1::UpBtnClick()
 
 void TForm1::DownBtnClick()
 {
-    int selected = selectedLine();
+    const ListingHistory::Step step(*m_history, "Move down");
+    const int from = selectedLine();
+    int selected = from;
     MoveItemDown(m_lines, selected);
     showLines();
+    if (selected != from)
+        m_history->record(RowChange::moved(from, selected));
     selectLine(selected);
     DoRecount();
     m_currentLine = selectedLine();

@@ -107,6 +107,13 @@ void ListingView::setLeftMargin(int width)
     setViewportMargins(margins);
 }
 
+void ListingView::reserveRightMargin(int width)
+{
+    QMargins margins = viewportMargins();
+    margins.setRight(width);
+    setViewportMargins(margins);
+}
+
 void ListingView::mousePressEvent(QMouseEvent *event)
 {
     // Only the left button picks a line; the others would move the selection unnoticed.

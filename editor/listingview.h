@@ -24,6 +24,8 @@ public:
     void setRows(const QStringList &texts);
     // Room left of the rows for a margin beside them; the other sides stay as they are.
     void setLeftMargin(int width);
+    // Room right of the rows for a strip drawn beside them; the other sides keep theirs.
+    void reserveRightMargin(int width);
 
 signals:
     // The user chose a line, also the one already selected.

@@ -4,10 +4,15 @@
 
 #include "editor/documentfiles.h"
 #include "editor/filedrop.h"
+#include "editor/accessiblenames.h"
 #include "editor/grid/commandgrid.h"
+#include "editor/history/listinghistory.h"
+#include "editor/jumpgutter.h"
 #include "editor/listingview.h"
 #include "editor/messages.h"
 #include "editor/portselector.h"
+#include "editor/recentmenu.h"
+#include "extras/aboutwindow.h"
 #include "link/programmingrun.h"
 #include "model/common.h"
 #include "model/filenames.h"
@@ -149,6 +154,25 @@ QString nameOf(const QString &path)
     return decodeFileName(fileNamePart(encodeFileName(path)));
 }
 
+// The key first, so every desktop shows and takes it, then what the platform adds.
+QList<QKeySequence> keysWith(QKeyCombination key, QKeySequence::StandardKey standard)
+{
+    QList<QKeySequence> keys{QKeySequence(key)};
+    for (const QKeySequence &platform : QKeySequence::keyBindings(standard)) {
+        if (!keys.contains(platform))
+            keys << platform;
+    }
+    return keys;
+}
+
+// A button's shortcut, shown in its tooltip as the caption and the key.
+void giveShortcut(QPushButton *button, QKeyCombination key)
+{
+    button->setShortcut(QKeySequence(key));
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(
+        button->text().trimmed(), button->shortcut().toString(QKeySequence::NativeText)));
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
@@ -164,6 +188,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setFont(font);
 
     createControls();
+    nameControlsForScreenReaders(*this);
+    m_history = new ListingHistory(
+        [this] {
+            return ListingState{m_lines, m_currentLine};
+        },
+        [this](const ListingState &state) { restoreListing(state); }, this);
     createMenus();
     connectHandlers();
     FormCreate();
@@ -180,7 +210,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     // A program file dropped on the window opens as Open does; a programming run refuses it.
     new FileDrop(
         this, [this] { return !isProgrammingRunActive(); },
-        [this](const QString &path) { openFile(path); });
+        [this](const QString &path) { openProgram(path); });
 }
 
 TForm1::~TForm1() = default;
@@ -228,6 +258,7 @@ void TForm1::createControls()
     LFileName->setGeometry(kLeft, 67, kListingWidth, 13);
 
     ListBox1 = named(new ListingView(c), "ListBox1");
+    new JumpGutter(ListBox1);
     LRowInfo = label(c, "LRowInfo", "");
     makeSmallGrey(LRowInfo, false);
     RemoveBtn = pictureButton(c, "RemoveBtn", "remove", "Remove selected code line", false);
@@ -341,39 +372,62 @@ void TForm1::createMenus()
         item->setObjectName(QLatin1String(objectName));
         return item;
     };
-    File1 = named(menuBar()->addMenu(QStringLiteral("File")), "File1");
+    // The ampersands give the menus access keys (Alt+F, E, V, H); they are not shown.
+    File1 = named(menuBar()->addMenu(QStringLiteral("&File")), "File1");
     Open1 = action(File1, "Open1", "Open...");
     New1 = action(File1, "New1", "New");
     Save1 = action(File1, "Save1", "Save");
     Saveas1 = action(File1, "Saveas1", "Save as...");
     File1->addSeparator();
+    m_recent = new RecentProgramsMenu(File1);
+    File1->addMenu(m_recent);
+    File1->addSeparator();
     Exit1 = action(File1, "Exit1", "Exit");
     Open1->setShortcut(QKeySequence::Open);
     New1->setShortcut(QKeySequence::New);
     Save1->setShortcut(QKeySequence::Save);
-    Saveas1->setShortcut(QKeySequence::SaveAs);
-    Exit1->setShortcut(QKeySequence::Quit);
+    Saveas1->setShortcuts(keysWith(Qt::CTRL | Qt::SHIFT | Qt::Key_S, QKeySequence::SaveAs));
+    Exit1->setShortcuts(keysWith(Qt::CTRL | Qt::Key_Q, QKeySequence::Quit));
     Save1->setEnabled(false);
 
-    Edit1 = named(menuBar()->addMenu(QStringLiteral("Edit")), "Edit1");
+    Edit1 = named(menuBar()->addMenu(QStringLiteral("&Edit")), "Edit1");
+    Edit1->addAction(m_history->undoAction());
+    Edit1->addAction(m_history->redoAction());
+    Edit1->addSeparator();
     Add1 = action(Edit1, "Add1", "Add selected command");
     Replace1 = action(Edit1, "Replace1", "Replace code line");
     Remove1 = action(Edit1, "Remove1", "Remove code line");
     Edit1->addSeparator();
     Up1 = action(Edit1, "Up1", "Move line up");
     Down1 = action(Edit1, "Down1", "Move line down");
+    Add1->setShortcut(QKeySequence(Qt::Key_Insert));
+    Replace1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     Remove1->setShortcut(QKeySequence(Qt::Key_Delete));
+    // Delete belongs to the listing: in any other control the key does what it does there, and
+    // a line must never vanish from a listing the user is not looking at.
+    Remove1->setShortcutContext(Qt::WidgetShortcut);
+    ListBox1->addAction(Remove1);
     Up1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
     Down1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     for (QAction *item : {Add1, Replace1, Remove1, Up1, Down1})
         item->setEnabled(false);
 
-    View1 = named(menuBar()->addMenu(QStringLiteral("View")), "View1");
+    View1 = named(menuBar()->addMenu(QStringLiteral("&View")), "View1");
     Info1 = action(View1, "Info1", "Show command info");
     Showcommandtable1 = action(View1, "Showcommandtable1", "Show command table");
     About1 = action(View1, "About1", "About...");
     Info1->setCheckable(true);
     Showcommandtable1->setCheckable(true);
+
+    Help1 = named(menuBar()->addMenu(QStringLiteral("&Help")), "Help1");
+    Manual1 = action(Help1, "Manual1", "User manual");
+    Reference1 = action(Help1, "Reference1", "Instruction reference");
+    Help1->addSeparator();
+    About2 = action(Help1, "About2", "About...");
+    Manual1->setShortcuts(keysWith(Qt::Key_F1, QKeySequence::HelpContents));
+
+    giveShortcut(SimBtn, Qt::Key_F5);
+    giveShortcut(ProgBtn, Qt::CTRL | Qt::Key_U);
 }
 
 void TForm1::connectHandlers()
@@ -413,6 +467,18 @@ void TForm1::connectHandlers()
     connect(ValueBox, &QComboBox::activated, this,
             [this] { ValueBoxChange(ChangeOrigin::Editor); });
     connect(ListBox1, &ListingView::userSelected, this, &TForm1::ListBox1Click);
+    connect(m_history, &ListingHistory::savedStateChanged, this,
+            [this](bool saved) { setModified(!saved); });
+    connect(m_recent, &RecentProgramsMenu::programChosen, this, &TForm1::openProgram);
+    // The About window's own links open the same pages.
+    connect(Manual1, &QAction::triggered, this, [this] {
+        if (m_about)
+            m_about->Image1Click();
+    });
+    connect(Reference1, &QAction::triggered, this, [this] {
+        if (m_about)
+            m_about->Label2Click();
+    });
 }
 
 void TForm1::FormCreate()
@@ -495,6 +561,16 @@ void TForm1::showLines()
     ListBox1->setRows(texts);
 }
 
+void TForm1::restoreListing(const ListingState &state)
+{
+    // The editor's unwritten change belongs to the state being left, as with Remove.
+    setPendingEdit(false);
+    m_lines = state.lines;
+    showLines();
+    selectLine(state.selected);
+    ListBox1Click();
+}
+
 int TForm1::selectedLine() const
 {
     return ListBox1->selectedRow();
@@ -524,7 +600,7 @@ void TForm1::setDocumentCommandsEnabled(bool enabled)
     m_documentCommandsEnabled = enabled;
     for (QToolButton *button : {LoadBtn, NewBtn, SaveAsBtn})
         button->setEnabled(enabled);
-    for (QAction *item : {Open1, New1, Saveas1})
+    for (QAction *item : {Open1, New1, Saveas1, m_recent->menuAction()})
         item->setEnabled(enabled);
     setModified(m_modified);
 }
@@ -548,6 +624,7 @@ bool TForm1::loadDocument(const QString &path)
     setDocumentName(path);
     setModified(false);
     selectLastLine();
+    m_history->startFresh();
     return true;
 }
 
@@ -577,6 +654,8 @@ TForm1::SaveResult TForm1::save()
         if (!writeDocument(m_fileName))
             return SaveResult::Failed;
         setModified(false);
+        m_history->markSaved();
+        m_recent->add(m_fileName);
         return SaveResult::Saved;
     }
     return saveAs();
@@ -601,6 +680,8 @@ TForm1::SaveResult TForm1::saveAs()
         return SaveResult::Failed;
     setDocumentName(path);
     setModified(false);
+    m_history->markSaved();
+    m_recent->add(path);
     return SaveResult::Saved;
 }
 
@@ -619,6 +700,7 @@ void TForm1::NewBtnClick()
     // With no command the bit boxes are out of reach.
     setBitBoxesShown(false);
     ListBox1Click();
+    m_history->startFresh();
 }
 
 void TForm1::LoadBtnClick()
@@ -628,13 +710,18 @@ void TForm1::LoadBtnClick()
     const QString path = userDialogs().openFileName(this, QString::fromLatin1(kProgramFileFilter));
     if (path.isEmpty())
         return;
-    loadDocument(path);
+    if (loadDocument(path))
+        m_recent->add(path);
 }
 
-void TForm1::openFile(const QString &path)
+void TForm1::openProgram(const QString &path)
 {
-    if (askToSaveChanges())
-        loadDocument(path);
+    if (!askToSaveChanges())
+        return;
+    if (loadDocument(path))
+        m_recent->add(path);
+    else if (!isRegularFile(encodeFileName(path)))
+        m_recent->remove(path);
 }
 
 void TForm1::SaveBtnClick()

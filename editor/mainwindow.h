@@ -25,6 +25,9 @@ namespace qeb {
 
 class BreakpointSet;
 class CommandGrid;
+class ListingHistory;
+class RecentProgramsMenu;
+struct ListingState;
 class TFormAbout;
 class TFormPushList;
 class TFormSim;
@@ -73,6 +76,13 @@ public:
     bool loadDocument(const QString &path);
     // Open, New, Save as (and Save, as far as the modified flag allows), buttons and menu.
     void setDocumentCommandsEnabled(bool enabled);
+    // Undo and redo of the listing; its rowsChanged tells what every change did to the rows.
+    ListingHistory &history() const { return *m_history; }
+    // The save question, then the file is read as Open reads it and goes to the front of the
+    // recent programs; a file that is gone is reported and leaves them.
+    void openProgram(const QString &path);
+    // File menu's list of the programs opened or saved last.
+    RecentProgramsMenu &recentPrograms() const { return *m_recent; }
 
     // Listing selection; selectLine leaves the line editor alone.
     int selectedLine() const;
@@ -118,8 +128,6 @@ public:
     // Document commands.
     void NewBtnClick();
     void LoadBtnClick();
-    // Open with the file already chosen, as for a dropped file: the save question, then the file.
-    void openFile(const QString &path);
     void SaveBtnClick();
     void SaveAsBtnClick();
     void ExitBtnClick();
@@ -255,6 +263,7 @@ public:
     QMenu *File1 = nullptr;
     QMenu *Edit1 = nullptr;
     QMenu *View1 = nullptr;
+    QMenu *Help1 = nullptr;
     QAction *Open1 = nullptr;
     QAction *New1 = nullptr;
     QAction *Save1 = nullptr;
@@ -268,6 +277,9 @@ public:
     QAction *Info1 = nullptr;
     QAction *Showcommandtable1 = nullptr;
     QAction *About1 = nullptr;
+    QAction *Manual1 = nullptr;
+    QAction *Reference1 = nullptr;
+    QAction *About2 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -286,6 +298,8 @@ private:
 
     // Shows m_lines in ListBox1, keeping the rows that did not change.
     void showLines();
+    // Undo and redo: the lines and selection of a step, loaded into the editor as a click.
+    void restoreListing(const ListingState &state);
     // The save question; false when the command is to be abandoned.
     bool askToSaveChanges();
     SaveResult save();
@@ -306,6 +320,8 @@ private:
     bool m_wide = false;
     std::function<void()> m_doSelect;
     QWidget *m_client = nullptr;
+    ListingHistory *m_history = nullptr;
+    RecentProgramsMenu *m_recent = nullptr;
 
     // command table and help
     void setupCommandTable();

@@ -1,6 +1,7 @@
 // The main window's port controls and programming run: choosing and opening the port, the
 // buttons that press Reset, S1 and S2 by hand, and the run with its progress panel.
 
+#include "editor/history/listinghistory.h"
 #include "editor/listingview.h"
 #include "editor/mainwindow.h"
 #include "editor/messages.h"
@@ -360,6 +361,7 @@ void TForm1::setRunControlsEnabled(bool enabled)
         button->setEnabled(enabled);
         button->setToolTip(manualTip);
     }
+    m_history->setEditingEnabled(enabled);
     CBCOMPort->setEnabled(enabled && !isPortOpen());
     // Replace stays off after the run too: a pending edit was applied or dropped at its start.
     setPendingEdit(false);

@@ -2,6 +2,7 @@
 // and the buttons that open the push list and About windows.
 
 #include "editor/mainwindow.h"
+#include "editor/recentmenu.h"
 #include "editor/settings/session.h"
 #include "extras/aboutwindow.h"
 #include "extras/pushlistwindow.h"
@@ -141,6 +142,9 @@ public:
     bool portOpen() const override { return m_form.isPortOpen(); }
     void closePort() override { m_form.closePort(); }
 
+    void readMoreSettings() override { m_form.recentPrograms().read(); }
+    void writeMoreSettings() override { m_form.recentPrograms().write(); }
+
 private:
     TForm1 &m_form;
     std::optional<QPoint> m_placedAt;
@@ -153,6 +157,7 @@ void TForm1::setupSession()
     connect(StayOnTopBtn, &QToolButton::clicked, this, &TForm1::StayOnTopBtnClick);
     connect(TextBtn, &QPushButton::clicked, this, &TForm1::TextBtnClick);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+    connect(About2, &QAction::triggered, this, &TForm1::About1Click);
 }
 
 void TForm1::setPushListWindow(TFormPushList *pushList)

@@ -1,6 +1,7 @@
 #include "app/qeb/cli.h"
 #include "model/common.h"
 #include "model/instructionset.h"
+#include "model/jumps.h"
 #include "model/listing.h"
 
 #include <iostream>
@@ -54,8 +55,16 @@ int runCheck(const Args &args)
     if (!readProgramOrReport(file, lines))
         return kExitUsage;
     bool problems = false;
+    const std::vector<JumpArrow> jumps = relativeJumps(lines);
+    auto jump = jumps.begin();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        for (const auto &message : lineProblems(lines[i], static_cast<int>(i))) {
+        std::vector<std::string> messages = lineProblems(lines[i], static_cast<int>(i));
+        if (jump != jumps.end() && jump->from == static_cast<int>(i)) {
+            if (jump->outside())
+                messages.push_back(outsideJumpProblem(*jump));
+            ++jump;
+        }
+        for (const auto &message : messages) {
             std::cout << file << ":" << i + 1 << ": " << message << "\n";
             problems = true;
         }
@@ -73,7 +82,8 @@ const Subcommand kCheck = {
     "Reads FILE as QEB Programmer opens it and checks every code line: the address field,\n"
     "the two code byte digits, whether the code byte is an instruction the editor writes,\n"
     "and whether the mnemonic (what the simulator runs) matches the code byte (what the\n"
-    "controller receives). Each problem is printed as FILE:LINE: message.\n\n"
+    "controller receives), and whether a relative jump leads back past the first line.\n"
+    "Each problem is printed as FILE:LINE: message.\n\n"
     "Exit status: 0 no problem, 1 problems found, 2 usage error or unreadable file.\n",
     runCheck};
 

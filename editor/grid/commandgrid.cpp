@@ -79,6 +79,19 @@ QString tooltipText(const std::string &hint)
     return QString::fromStdString(hint).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// What a screen reader says about the selected cell: its command, its value and its hint.
+void describeSelection(QWidget *grid, GridCell cell)
+{
+    QString text = QStringLiteral("Command %1, value %2")
+                       .arg(QString::fromStdString(cellText(cell.column, 1)).trimmed(),
+                            QString::fromStdString(cellText(cell.column, cell.row)).trimmed());
+    const QString hint = QString::fromStdString(cellHint(cell.column, cell.row))
+                             .replace(QLatin1Char('\r'), QLatin1Char(' '));
+    if (!hint.isEmpty())
+        text += QStringLiteral(": ") + hint;
+    grid->setAccessibleDescription(text);
+}
+
 } // namespace
 
 CommandGrid::CommandGrid(QWidget *parent) : QFrame(parent), m_popupMenu(new QMenu(this))
@@ -91,6 +104,7 @@ CommandGrid::CommandGrid(QWidget *parent) : QFrame(parent), m_popupMenu(new QMen
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    describeSelection(this, m_selected);
 
     m_popupMenu->setObjectName(QStringLiteral("PopupMenuGrid"));
     QAction *replace = m_popupMenu->addAction(QStringLiteral("Replace current Line"));
@@ -115,6 +129,7 @@ void CommandGrid::selectCellSilently(int column, int row)
     if (!isValueCell(column, row))
         return;
     m_selected = GridCell{column, row};
+    describeSelection(this, m_selected);
     update();
 }
 
@@ -181,6 +196,7 @@ std::optional<GridCell> CommandGrid::cellUnder(const QPoint &pos) const
 void CommandGrid::selectByUser(GridCell cell)
 {
     m_selected = cell;
+    describeSelection(this, m_selected);
     update();
     StringGrid1Click();
 }

@@ -98,11 +98,12 @@ void runStartUp(SessionWindow &window, const QString &fileToOpen)
     window.buildCommandTable();
     window.CommandGridBtnClick();
 
+    window.readMoreSettings();
     if (!fileToOpen.isEmpty() && window.loadProgram(fileToOpen)) {
         window.selectLastLine();
         return;
     }
-        const QString file =
+    const QString file =
         RegReadFileName(key(), kLoadedFile, QString::fromLatin1(kLoadedFileDefault));
     window.setDocumentFileName(file);
     // "Unnamed" stands for no file, also where a file of that name lies in the working folder.
@@ -127,6 +128,7 @@ void runShutDown(SessionWindow &window)
     RegWriteInteger(key(), kTransferSpeed, window.transferSpeedIndex());
     RegWriteFileName(key(), kLoadedFile, window.documentFileName());
     RegWriteBool(key(), kHint, window.hint());
+    window.writeMoreSettings();
     if (window.portOpen())
         window.closePort();
 }

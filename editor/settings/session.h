@@ -73,6 +73,11 @@ public:
 
     virtual bool portOpen() const = 0;
     virtual void closePort() = 0;
+
+    // Values kept beside the twelve (the recent programs): read before the last document is
+    // opened, written after the twelve and before the port is closed.
+    virtual void readMoreSettings() {}
+    virtual void writeMoreSettings() {}
 };
 
 // Title gap between the application title and the version text.

@@ -39,6 +39,9 @@ inline constexpr bool kAddLineDefault = false;
 inline constexpr int kTransferSpeedDefault = 0; // "modern PC"
 inline constexpr const char *kLoadedFileDefault = "Unnamed";
 inline constexpr bool kHintDefault = false;
+
+// Kept beside the twelve: the recent programs, one path a line, most recent first.
+inline constexpr const char *kRecentFiles = "RecentFiles";
 } // namespace setting
 
 // Each routine opens its own access to the store under key and closes it before returning.

@@ -48,6 +48,14 @@ TEST(QebCheck, ReportsAddressesAndCodeBytesThatDisagree)
                            f + ":5: '' is not a valid integer value.\n");
 }
 
+TEST(QebCheck, ReportsAJumpBackPastTheFirstLine)
+{
+    const QString file = fixture("jump_outside.qeb");
+    const Result run = qeb({"check", file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, file.toStdString() + ":2: jump leads to line -1, outside the program\n");
+}
+
 TEST(QebCheck, TooManyLinesNamesTheCount)
 {
     QTemporaryDir dir;

@@ -2,7 +2,7 @@
 // the cells: picks reach the line editor, double clicks and the context menu write lines, the
 // selection follows the editor, hints explain cells, and both parts are shown and hidden.
 
-#include "tests/editor/form_fixture.h"
+#include "tests/editor/grid_fixture.h"
 
 #include "editor/grid/commandgrid.h"
 #include "model/commandtable.h"
@@ -37,38 +37,10 @@ const std::vector<std::string> kInitial = {"00  13  Port 3", "01  28  Wait 500 m
                                            "04  34  Jump -4"};
 
 // The window with the table built and shown, the listing's last line in the editor.
-class CommandTableUi : public FormTest
+class CommandTableUi : public GridFormTest
 {
 public:
-    CommandTableUi()
-    {
-        form.buildCommandTable();
-        if (!form.commandTableShown())
-            click(form.CommandGridBtn);
-        loadLines(kInitial);
-    }
-
-    ~CommandTableUi() override
-    {
-        QToolTip::hideText();
-        if (QMenu *menu = popupMenu())
-            menu->hide();
-    }
-
-    CommandGrid *grid() const { return form.commandGrid(); }
-    QWindow *window() { return form.windowHandle(); }
-    // Centre of a cell in the window's coordinates, where mouse events arrive.
-    QPoint at(int column, int row) const
-    {
-        return grid()->mapTo(&form, grid()->cellRect(column, row).center());
-    }
-    QMenu *popupMenu() const { return grid()->findChild<QMenu *>(QStringLiteral("PopupMenuGrid")); }
-
-    void clickCell(int column, int row, Qt::MouseButton button = Qt::LeftButton,
-                   Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::mouseClick(window(), button, modifiers, at(column, row));
-    }
+    CommandTableUi() { loadLines(kInitial); }
 
     // The editor on Port 3, which the table shows at (2, 5).
     void editPort3()
@@ -76,16 +48,6 @@ public:
         choose(form.CommandBox, kPort);
         choose(form.ValueBox, 3);
         ASSERT_EQ(grid()->selectedCell(), (GridCell{2, 5}));
-    }
-
-    void chooseMenuEntry(const char *objectName)
-    {
-        QMenu *menu = popupMenu();
-        ASSERT_TRUE(menu->isVisible());
-        auto *entry = menu->findChild<QAction *>(QLatin1String(objectName));
-        ASSERT_NE(entry, nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-        QTRY_VERIFY(!menu->isVisible());
     }
 
     // The double-click mode: one radio button or, with nullptr, neither.

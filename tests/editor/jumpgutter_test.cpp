@@ -1,0 +1,137 @@
+// The arrows beside the listing from each relative jump to its target, checked through the
+// gutter's model, and the gutter's staying out of the listing's way.
+
+#include "tests/editor/form_fixture.h"
+
+#include "editor/jumpgutter.h"
+
+#include <QAction>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace qeb {
+
+std::ostream &operator<<(std::ostream &out, const JumpArrow &a)
+{
+    return out << "{from " << a.from << ", target " << a.target << ", lane " << a.lane << "}";
+}
+
+namespace test {
+namespace {
+
+struct GutterCase
+{
+    std::string name;
+    std::vector<std::string> lines;
+    std::vector<JumpArrow> arrows;
+    std::vector<std::string> warnings; // by row
+};
+
+class Gutter : public FormTest, public ::testing::WithParamInterface<GutterCase>
+{
+public:
+    JumpGutter *gutter() const
+    {
+        return form.findChild<JumpGutter *>(QStringLiteral("JumpGutter"));
+    }
+
+    std::vector<std::string> warnings() const
+    {
+        std::vector<std::string> out;
+        for (int row = 0; row < form.ListBox1->count(); ++row)
+            out.push_back(gutter()->warningAt(row).toStdString());
+        return out;
+    }
+};
+
+TEST_P(Gutter, DrawsAnArrowForEveryRelativeJump)
+{
+    const GutterCase &c = GetParam();
+    loadLines(c.lines);
+    ASSERT_NE(gutter(), nullptr);
+    EXPECT_EQ(gutter()->arrows(), c.arrows);
+    EXPECT_EQ(warnings(), c.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, Gutter,
+    ::testing::Values(
+        GutterCase{"LoopBack",
+                   {"00  13  Port 3", "01  28  Wait 500 ms", "02  1c  Port 12",
+                    "03  28  Wait 500 ms", "04  34  Jump -4"},
+                   {{4, 0, 0}},
+                   {"", "", "", "", ""}},
+        GutterCase{"NestedLoops",
+                   {"00  13  Port 3", "01  28  Wait 500 ms", "02  31  Jump -1", "03  33  Jump -3",
+                    "04  10  Port 0", "05  31  Jump -1"},
+                   // The inner loop runs next to the text, the outer one around it; a loop
+                   // after them shares no line and takes the first lane again.
+                   {{2, 1, 0}, {3, 0, 1}, {5, 4, 0}},
+                   {"", "", "", "", "", ""}},
+        GutterCase{"JumpBeforeTheFirstLine",
+                   {"00  13  Port 3", "01  28  Wait 500 ms", "02  34  Jump -4", "03  31  Jump -1"},
+                   {{2, -2, 0}, {3, 2, 0}},
+                   {"", "", "Jump -4 at 02 leads to line -2, outside the program", ""}},
+        GutterCase{"EndLine",
+                   {"00  13  Port 3", "01  30  Jump - END", "02  30  Jump END"},
+                   {},
+                   {"", "", ""}},
+        GutterCase{"NoJumps",
+                   {"00  13  Port 3", "01  28  Wait 500 ms", "02  9f  Jump F"},
+                   {},
+                   {"", "", ""}}),
+    CaseName());
+
+TEST_F(Gutter, FollowsEveryEditUndoAndRedoAtOnce)
+{
+    const std::vector<JumpArrow> loop = {{4, 0, 0}};
+    ASSERT_EQ(gutter()->arrows(), loop);
+    clickLine(0);
+    click(form.RemoveBtn);
+    EXPECT_EQ(gutter()->arrows(), (std::vector<JumpArrow>{{3, -1, 0}}));
+    EXPECT_EQ(gutter()->warningAt(3), "Jump -4 at 03 leads to line -1, outside the program");
+
+    QAction *undo = form.findChild<QAction *>(QStringLiteral("Undo1"));
+    QAction *redo = form.findChild<QAction *>(QStringLiteral("Redo1"));
+    undo->trigger();
+    EXPECT_EQ(gutter()->arrows(), loop);
+    EXPECT_EQ(gutter()->warningAt(4), "");
+    redo->trigger();
+    EXPECT_EQ(gutter()->arrows(), (std::vector<JumpArrow>{{3, -1, 0}}));
+    dialogs.answers = {kResultNo};
+    click(form.NewBtn);
+    EXPECT_TRUE(gutter()->arrows().empty());
+}
+
+TEST_F(Gutter, LeavesTheLinesTheirSelectionAndTheirRows)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i)
+        lines.push_back(addressText(i) + (i % 4 == 3 ? "  33  Jump -3" : "  13  Port 3"));
+    loadLines(lines);
+    clickLine(10);
+    ListingView *listing = form.ListBox1;
+    const QRect rows = listing->viewport()->geometry();
+    // Right of the rows and inside the listing, so the row texts keep their place.
+    EXPECT_EQ(gutter()->geometry().left(), rows.right() + 1);
+    EXPECT_EQ(gutter()->geometry().top(), rows.top());
+    EXPECT_EQ(gutter()->height(), rows.height());
+    EXPECT_LE(gutter()->geometry().right(), listing->width());
+    for (int row : {0, 10, 39})
+        EXPECT_EQ(listing->visualItemRect(listing->item(row)).height(), kListingRowHeight);
+
+    QTest::mouseClick(gutter(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(gutter(), Qt::LeftButton, {}, QPoint(5, 40));
+    EXPECT_EQ(form.selectedLine(), 10);
+    EXPECT_EQ(form.lines(), lines);
+    EXPECT_FALSE(form.isModified());
+
+    // Scrolling moves the arrows with their rows; the model stays the same.
+    const auto arrows = gutter()->arrows();
+    listing->verticalScrollBar()->setValue(listing->verticalScrollBar()->maximum());
+    EXPECT_EQ(gutter()->arrows(), arrows);
+}
+
+} // namespace
+} // namespace test
+} // namespace qeb
