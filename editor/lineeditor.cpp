@@ -5,7 +5,7 @@
 #include "editor/listingview.h"
 #include "editor/listmoves.h"
 #include "editor/mainwindow.h"
-#include "editor/messages.h"
+#include "uicommon/messages.h"
 #include "model/common.h"
 #include "model/helptexts.h"
 #include "model/instructionset.h"

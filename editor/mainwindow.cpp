@@ -2,14 +2,14 @@
 
 #include "editor/mainwindow.h"
 
-#include "editor/documentfiles.h"
+#include "uicommon/documentfiles.h"
 #include "editor/filedrop.h"
 #include "editor/accessiblenames.h"
 #include "editor/grid/commandgrid.h"
 #include "editor/history/listinghistory.h"
 #include "editor/jumpgutter.h"
 #include "editor/listingview.h"
-#include "editor/messages.h"
+#include "uicommon/messages.h"
 #include "editor/portselector.h"
 #include "editor/recentmenu.h"
 #include "extras/aboutwindow.h"
@@ -20,6 +20,7 @@
 #include "model/programfile.h"
 #include "sim/breakpoints.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,6 +33,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 // The icons live in a static library: their registration has to be pulled in by name.
 static void initIconResources()
@@ -191,7 +194,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     nameControlsForScreenReaders(*this);
     m_history = new ListingHistory(
         [this] {
-            return ListingState{m_lines, m_currentLine};
+            return ListingState{m_lines, m_currentLine,
+                                m_breakpoints ? m_breakpoints->rows() : std::vector<int>()};
         },
         [this](const ListingState &state) { restoreListing(state); }, this);
     createMenus();
@@ -566,7 +570,21 @@ void TForm1::restoreListing(const ListingState &state)
     // The editor's unwritten change belongs to the state being left, as with Remove.
     setPendingEdit(false);
     m_lines = state.lines;
+    // The rows this puts back, followed through the rest of the change like any mark.
+    BreakpointSet restored;
+    restored.follow(ListBox1->model());
+    connect(ListBox1->model(), &QAbstractItemModel::rowsInserted, &restored,
+            [&restored](const QModelIndex &, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    restored.toggle(row);
+            });
     showLines();
+    for (const int row : restored.rows()) {
+        const bool marked =
+            std::find(state.marks.begin(), state.marks.end(), row) != state.marks.end();
+        if (marked && m_breakpoints && !m_breakpoints->contains(row))
+            m_breakpoints->toggle(row);
+    }
     selectLine(state.selected);
     ListBox1Click();
 }

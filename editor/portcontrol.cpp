@@ -4,7 +4,7 @@
 #include "editor/history/listinghistory.h"
 #include "editor/listingview.h"
 #include "editor/mainwindow.h"
-#include "editor/messages.h"
+#include "uicommon/messages.h"
 #include "editor/portselector.h"
 #include "link/portdevicewatch.h"
 #include "link/programmingrun.h"

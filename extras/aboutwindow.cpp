@@ -1,8 +1,8 @@
 #include "extras/aboutwindow.h"
 
-#include "editor/messages.h"
+#include "uicommon/messages.h"
 #include "extras/manual.h"
-#include "extras/placement.h"
+#include "uicommon/placement.h"
 #include "model/common.h"
 
 #include <QDesktopServices>

@@ -1,8 +1,8 @@
 #include "extras/pushlistwindow.h"
 
-#include "editor/documentfiles.h"
-#include "editor/messages.h"
-#include "extras/placement.h"
+#include "uicommon/documentfiles.h"
+#include "uicommon/messages.h"
+#include "uicommon/placement.h"
 #include "model/pushlist.h"
 
 #include <QFontDatabase>

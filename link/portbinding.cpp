@@ -1,6 +1,6 @@
 #include "link/portbinding.h"
 
-#include "editor/settings/settingsstore.h"
+#include "model/settingsstore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 #include "sim/simwindow.h"
 
-#include "editor/messages.h"
-#include "editor/settings/settingsstore.h"
-#include "extras/placement.h"
+#include "uicommon/messages.h"
+#include "model/settingsstore.h"
+#include "uicommon/placement.h"
 #include "sim/simrun.h"
 #include "sim/simtimeline.h"
 #include "sim/vcd.h"

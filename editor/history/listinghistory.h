@@ -22,6 +22,9 @@ struct ListingState
 {
     Lines lines;
     int selected = -1;
+    // Rows that carry a mark bound to their line (breakpoints), so that undoing a removal
+    // brings the line back with its mark.
+    std::vector<int> marks;
 };
 
 // What happened to the rows, for features bound to a line (marks, arrows) that have to move

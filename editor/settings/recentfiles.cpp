@@ -1,6 +1,6 @@
 #include "editor/settings/recentfiles.h"
 
-#include "editor/settings/settingsstore.h"
+#include "model/settingsstore.h"
 
 namespace qeb {
 

@@ -1,6 +1,6 @@
 #include "editor/settings/session.h"
 
-#include "editor/settings/settingsstore.h"
+#include "model/settingsstore.h"
 #include "model/common.h"
 #include "model/filenames.h"
 #include "model/helptexts.h"

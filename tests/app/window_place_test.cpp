@@ -66,21 +66,23 @@ public:
                 return nullptr;
             }
         }
-        int number = 90;
-        while (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
-               QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-            ++number;
-        const QString display = QStringLiteral(":%1").arg(number);
-        desktop->m_server.start(QStringLiteral("Xvfb"),
-                                {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!waitFor([&] {
-                return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-                       desktop->m_server.state() == QProcess::NotRunning;
-            }) ||
-            desktop->m_server.state() == QProcess::NotRunning) {
-            s_why = QStringLiteral("Xvfb did not start on %1").arg(display);
+        // Xvfb picks a free display itself and names it, so tests running side by side never
+        // share one.
+        desktop->m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0",
+                                                         "1280x1024x24", "-nolisten", "tcp"});
+        QByteArray named;
+        waitFor([&] {
+            desktop->m_server.waitForReadyRead(50);
+            named += desktop->m_server.readAllStandardOutput();
+            return named.contains('\n') || desktop->m_server.state() == QProcess::NotRunning;
+        });
+        bool isNumber = false;
+        const int number = named.trimmed().toInt(&isNumber);
+        if (!named.contains('\n') || !isNumber) {
+            s_why = QStringLiteral("Xvfb did not start");
             return nullptr;
         }
+        const QString display = QStringLiteral(":%1").arg(number);
         desktop->m_env.insert(QStringLiteral("DISPLAY"), display);
         desktop->m_manager.setProcessEnvironment(desktop->m_env);
         desktop->m_manager.start(QStringLiteral("openbox"), {});
@@ -175,10 +177,13 @@ public:
         const QPoint grip = from + QPoint(150, 8);
         const QPoint half = grip + QPoint(offset.x() / 2, offset.y() / 2);
         const QPoint to = grip + offset;
+        // Paced like a hand, so the window manager sees a press, a drag and a release.
         return run("xdotool",
-                   {"mousemove", QString::number(grip.x()), QString::number(grip.y()), "mousedown",
-                    "1", "mousemove", QString::number(half.x()), QString::number(half.y()),
-                    "mousemove", QString::number(to.x()), QString::number(to.y()), "mouseup", "1"},
+                   {"mousemove", QString::number(grip.x()), QString::number(grip.y()), "sleep",
+                    "0.2", "mousedown", "1", "sleep", "0.2", "mousemove",
+                    QString::number(half.x()), QString::number(half.y()), "sleep", "0.2",
+                    "mousemove", QString::number(to.x()), QString::number(to.y()), "sleep", "0.2",
+                    "mouseup", "1"},
                    m_env)
             .has_value();
     }
@@ -237,9 +242,12 @@ TEST_P(WindowPlace, StaysWhereItWasLeftAcrossRestarts)
         ASSERT_TRUE(first.findWindow()) << "the main window did not appear";
         const auto placed = first.settledPlace();
         ASSERT_TRUE(placed);
-        ASSERT_TRUE(first.dragBy(*placed, QPoint(137, 91)));
-        left = first.settledPlace();
-        ASSERT_TRUE(left);
+        // A window manager still busy framing the new window may not take the first drag.
+        for (int attempt = 0; attempt < 5 && (!left || *left == *placed); ++attempt) {
+            ASSERT_TRUE(first.dragBy(*placed, QPoint(137, 91)));
+            left = first.settledPlace();
+            ASSERT_TRUE(left);
+        }
         ASSERT_NE(*left, *placed) << "the drag did not move the window";
         ASSERT_TRUE(first.close());
     }

@@ -8,6 +8,7 @@
 #include "sim/simwindow.h"
 #include "tests/editor/form_fixture.h"
 
+#include <QAction>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -48,6 +49,14 @@ public:
         choose(form.CommandBox, 0);
         choose(form.ValueBox, value);
         click(form.AddBtn);
+    }
+    // The Edit menu's Undo1 or Redo1.
+    void history(const char *item)
+    {
+        auto *action = form.findChild<QAction *>(QLatin1String(item));
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
     }
     QString simStatus() { return sim.findChild<QStatusBar *>()->findChild<QLabel *>()->text(); }
 
@@ -153,6 +162,30 @@ INSTANTIATE_TEST_SUITE_P(
                      t.clickLine(2);
                      t.click(t.form.RemoveBtn);
                      t.addPortAfter(1, 2);
+                 },
+                 {1, 3}},
+        EditCase{"UndoOfRemovingAMarkedLineBringsItsMarkBack",
+                 [](Breakpoints &t) {
+                     t.clickLine(1);
+                     t.click(t.form.RemoveBtn);
+                     t.history("Undo1");
+                 },
+                 {1, 3}},
+        EditCase{"RedoRemovesItAgainAndUndoBringsItBack",
+                 [](Breakpoints &t) {
+                     t.clickLine(1);
+                     t.click(t.form.RemoveBtn);
+                     t.history("Undo1");
+                     t.history("Redo1");
+                     EXPECT_EQ(t.marked(), std::vector<int>{2});
+                     t.history("Undo1");
+                 },
+                 {1, 3}},
+        EditCase{"UndoOfAMoveTakesTheMarkBack",
+                 [](Breakpoints &t) {
+                     t.clickLine(3);
+                     t.click(t.form.UpBtn);
+                     t.history("Undo1");
                  },
                  {1, 3}},
         EditCase{"New", [](Breakpoints &t) { t.click(t.form.NewBtn); }, {}},

@@ -3,7 +3,7 @@
 
 #include "tests/editor/form_fixture.h"
 
-#include "editor/settings/settingsstore.h"
+#include "model/settingsstore.h"
 #include "link/recordingportlines.h"
 #include "model/common.h"
 #include "model/timing.h"

@@ -6,7 +6,7 @@
 #include "tests/link/testcontroller.h"
 
 #include "editor/portselector.h"
-#include "editor/settings/settingsstore.h"
+#include "model/settingsstore.h"
 #include "link/portdevicewatch.h"
 #include "link/programmingrun.h"
 #include "link/recordingportlines.h"

@@ -4,7 +4,7 @@
 #include "tests/editor/form_fixture.h"
 
 #include "editor/recentmenu.h"
-#include "editor/settings/settingsstore.h"
+#include "model/settingsstore.h"
 #include "model/common.h"
 
 #include <QAction>

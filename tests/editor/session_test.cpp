@@ -2,7 +2,7 @@
 // stay-on-top option, and the push list and About windows opened from the main window.
 
 #include "editor/mainwindow.h"
-#include "editor/settings/settingsstore.h"
+#include "model/settingsstore.h"
 #include "extras/aboutwindow.h"
 #include "extras/pushlistwindow.h"
 #include "link/recordingportlines.h"

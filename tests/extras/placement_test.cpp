@@ -1,4 +1,4 @@
-#include "extras/placement.h"
+#include "uicommon/placement.h"
 
 #include <gtest/gtest.h>
 

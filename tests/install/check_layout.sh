@@ -23,6 +23,8 @@ share/man/man1/qeb-programmer.1.gz
 share/doc/qeb-programmer/manual/index.html
 share/doc/qeb-programmer/manual/instructions.html
 share/doc/qeb-programmer/manual/manual.css
+share/doc/qeb-programmer/manual/wiring.html
+share/doc/qeb-programmer/manual/wiring.svg
 share/qeb-programmer/examples/blink.qeb"
 for size in $sizes; do
     expected="$expected

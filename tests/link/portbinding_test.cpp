@@ -1,7 +1,7 @@
 // The port entries' binding to adapters on made-up device lists: plug sequences step by step,
 // restarts through the settings store, and the user's own changes.
 
-#include "editor/settings/settingsstore.h"
+#include "model/settingsstore.h"
 #include "link/portbinding.h"
 
 #include <QStringList>

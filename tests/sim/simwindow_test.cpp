@@ -1,7 +1,7 @@
 // The simulator window driven like a user does, on a virtual clock, with a listing that
 // records what the run highlights.
 
-#include "editor/settings/settingsstore.h"
+#include "model/settingsstore.h"
 #include "model/common.h"
 #include "sim/simrun.h"
 #include "sim/simtimeline.h"

@@ -3,7 +3,7 @@
 // Answers message boxes and file dialogs from queues and records every request, so window
 // tests never block on a modal box.
 
-#include "editor/messages.h"
+#include "uicommon/messages.h"
 
 #include <QString>
 #include <QStringList>

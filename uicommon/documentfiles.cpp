@@ -1,6 +1,6 @@
-#include "editor/documentfiles.h"
+#include "uicommon/documentfiles.h"
 
-#include "editor/messages.h"
+#include "uicommon/messages.h"
 #include "model/filenames.h"
 #include "model/programfile.h"
 

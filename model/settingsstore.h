@@ -1,8 +1,8 @@
 #pragma once
 
-// The per-user settings store: twelve values under one key, read at start-up and written at
-// shut-down. Every access is best effort: a read that fails gives the caller's default, a
-// write that fails is reported only through its result, which callers ignore.
+// The per-user settings store: twelve values and those added beside them under one key, read at
+// start-up and written at shut-down. Every access is best effort: a read that fails gives the
+// caller's default, a write that fails is reported only through its result, which callers ignore.
 
 #include <QString>
 

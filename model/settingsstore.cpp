@@ -1,4 +1,4 @@
-#include "editor/settings/settingsstore.h"
+#include "model/settingsstore.h"
 
 #include "model/common.h"
 #include "model/filenames.h"

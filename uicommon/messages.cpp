@@ -1,4 +1,4 @@
-#include "editor/messages.h"
+#include "uicommon/messages.h"
 
 #include "model/common.h"
 
