@@ -1,7 +1,7 @@
 #!/bin/sh
-# Inspects the Debian package: its control fields, the dependencies dpkg-shlibdeps found and
+# Checks the Debian package: its control fields, the dependencies dpkg-shlibdeps found and
 # the files it installs.
-# Usage: inspect_deb.sh DEB APP_ID VERSION
+# Usage: check_deb.sh DEB APP_ID VERSION
 set -eu
 deb=$1 id=$2 version=$3
 . "$(dirname "$0")/checks.sh"
