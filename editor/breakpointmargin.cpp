@@ -2,6 +2,7 @@
 
 #include "editor/listingview.h"
 #include "sim/breakpoints.h"
+#include "uicommon/owncolours.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -65,10 +66,11 @@ bool BreakpointMargin::eventFilter(QObject *watched, QEvent *event)
 void BreakpointMargin::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kMarginColour);
+    const QColor margin = ownBackground(kMarginColour, m_view->palette().color(QPalette::Text));
+    painter.fillRect(rect(), margin);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kMarkColour);
+    painter.setBrush(ownTextColour(kMarkColour, margin, kShapeContrast));
     for (int row : m_breakpoints.rows()) {
         if (row >= m_view->count())
             continue;

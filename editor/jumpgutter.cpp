@@ -1,6 +1,7 @@
 #include "editor/jumpgutter.h"
 
 #include "editor/listingview.h"
+#include "uicommon/owncolours.h"
 
 #include <QAbstractItemModel>
 #include <QHelpEvent>
@@ -119,7 +120,9 @@ bool JumpGutter::event(QEvent *event)
 void JumpGutter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_rows->palette().color(QPalette::Base));
+    const QColor base = m_rows->palette().color(QPalette::Base);
+    painter.fillRect(rect(), base);
+    const QColor arrowColour = ownTextColour(kArrowColour, base, kShapeContrast);
     painter.setRenderHint(QPainter::Antialiasing);
     for (const JumpArrow &arrow : m_arrows) {
         const int y = rowMiddle(arrow.from);
@@ -141,10 +144,10 @@ void JumpGutter::paintEvent(QPaintEvent *)
         }
         const int targetY = rowMiddle(arrow.target);
         const int x = laneX(arrow.lane);
-        painter.setPen(QPen(kArrowColour, 1.2));
+        painter.setPen(QPen(arrowColour, 1.2));
         painter.drawPolyline(
             QPolygon({QPoint(0, y), QPoint(x, y), QPoint(x, targetY), QPoint(1, targetY)}));
-        painter.setBrush(kArrowColour);
+        painter.setBrush(arrowColour);
         painter.drawPolygon(
             QPolygon({QPoint(0, targetY), QPoint(kArrowHead + 1, targetY - kArrowHead),
                       QPoint(kArrowHead + 1, targetY + kArrowHead)}));

@@ -10,6 +10,7 @@
 #include "editor/jumpgutter.h"
 #include "editor/listingview.h"
 #include "uicommon/messages.h"
+#include "uicommon/owncolours.h"
 #include "editor/portselector.h"
 #include "editor/recentmenu.h"
 #include "extras/aboutwindow.h"
@@ -22,6 +23,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -140,9 +142,7 @@ void makeSmallGrey(QLabel *label, bool bold)
     font.setPixelSize(kSmallFontPixels);
     font.setBold(bold);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kHintTextColour);
-    label->setPalette(palette);
+    setOwnTextColour(label, QPalette::WindowText, kHintTextColour);
 }
 
 void makeBold(QWidget *widget)
@@ -285,11 +285,15 @@ void TForm1::createControls()
 
     Panel1 = named(new QWidget(c), "Panel1");
     Panel1->setAutoFillBackground(true);
-    {
-        QPalette palette = Panel1->palette();
-        palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
-        Panel1->setPalette(palette);
-    }
+    // The information background, also after a change of the desktop's theme.
+    OwnColours::of(Panel1).set(QPalette::Window, [](const QWidget &) {
+        return QApplication::palette().color(QPalette::ToolTipBase);
+    });
+    // Dark themes often keep light tooltips: their text colour goes with their background.
+    OwnColours::of(Panel1).set(QPalette::WindowText, [](const QWidget &) {
+        const QPalette theme = QApplication::palette();
+        return theme.color(isDarkPalette(theme) ? QPalette::ToolTipText : QPalette::WindowText);
+    });
     Panel1->setGeometry(kLeft, kListingTop, kListingWidth, 136);
     Label3 = label(Panel1, "Label3", "Programing...");
     makeBold(Label3);

@@ -5,6 +5,7 @@
 #include "editor/listingview.h"
 #include "editor/mainwindow.h"
 #include "uicommon/messages.h"
+#include "uicommon/owncolours.h"
 #include "editor/portselector.h"
 #include "link/portdevicewatch.h"
 #include "link/programmingrun.h"
@@ -56,13 +57,6 @@ constexpr ManualButton kManualButtons[] = {
     {"S1Btn", ButtonLine::S1},
     {"S2Btn", ButtonLine::S2},
 };
-
-void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
 
 } // namespace
 
@@ -125,8 +119,6 @@ public:
     std::unique_ptr<ProgrammingRun> run;
     QtScheduler deviceClock;
     PortDeviceWatch watch{availableSerialDevices, deviceClock};
-    QPalette startPalette;   // StartBtn with the port closed
-    QPalette listingPalette; // ListBox1 outside a run
 
 private:
     TForm1 &m_form;
@@ -142,15 +134,13 @@ void TForm1::setupPort()
 {
     m_portControl.reset(new PortControl(*this));
     PortControl &pc = *m_portControl;
-    pc.startPalette = StartBtn->palette();
-    pc.listingPalette = ListBox1->palette();
 
     LPortDevice = new QLabel(m_client);
     LPortDevice->setObjectName(QStringLiteral("LPortDevice"));
     QFont font = LPortDevice->font();
     font.setPixelSize(kDeviceLabelFontPixels);
     LPortDevice->setFont(font);
-    setColour(LPortDevice, QPalette::WindowText, kQuietLabelColour);
+    setOwnTextColour(LPortDevice, QPalette::WindowText, kQuietLabelColour);
     LPortDevice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LPortDevice->setGeometry(kDeviceLabelGeometry);
 
@@ -218,7 +208,7 @@ bool TForm1::isProgrammingRunActive() const
 void TForm1::portClosed(const QString &reason)
 {
     StartBtn->setText(QString::fromLatin1(kStartCaption));
-    StartBtn->setPalette(m_portControl->startPalette);
+    OwnColours::of(StartBtn).clear(QPalette::ButtonText);
     // After a run the selector waits for the panel to be dismissed.
     CBCOMPort->setEnabled(!isProgrammingRunActive());
     m_portControl->watch.setWatching(true);
@@ -250,7 +240,7 @@ void TForm1::StartBtnClick()
     m_portControl->watch.setWatching(false);
     CBCOMPort->setEnabled(false);
     StartBtn->setText(QString::fromLatin1(kStopCaption));
-    setColour(StartBtn, QPalette::ButtonText, kOpenPortColour);
+    setOwnTextColour(StartBtn, QPalette::ButtonText, kOpenPortColour);
 }
 
 void TForm1::CBCOMPortChange()
@@ -316,9 +306,7 @@ void TForm1::ProgBtnClick()
 
     // The run has its own copy; the listing is kept still so it goes on showing exactly what
     // the controller receives.
-    QPalette silver = m_portControl->listingPalette;
-    silver.setColor(QPalette::Text, kRunListingColour);
-    ListBox1->setPalette(silver);
+    setOwnTextColour(ListBox1, QPalette::Text, kRunListingColour);
     ListBox1->setSelectionMode(QAbstractItemView::NoSelection);
     selectLine(-1);
     m_currentLine = -1;
@@ -332,7 +320,7 @@ void TForm1::showRunProgress(const ProgressView &view)
 {
     Panel1->setVisible(view.visible);
     Label3->setText(view.headline);
-    setColour(Label3, QPalette::WindowText,
+    setOwnTextColour(Label3, QPalette::WindowText,
               view.state == RunState::Completed ? kCompletedColour : kHighlightColour);
     ProgressBar->setMaximum(view.maximum);
     ProgressBar->setValue(view.position);
@@ -341,7 +329,7 @@ void TForm1::showRunProgress(const ProgressView &view)
         {Label2, Highlight::Value}, {LV, Highlight::Value},
     };
     for (const auto &[label, when] : highlighted)
-        setColour(label, QPalette::WindowText,
+        setOwnTextColour(label, QPalette::WindowText,
                   view.highlight == when ? kHighlightColour : kQuietLabelColour);
     LC->setText(view.commandDigit);
     LV->setText(view.valueDigit);
@@ -373,7 +361,7 @@ void TForm1::CompletedBtnClick()
     if (!isProgrammingRunActive())
         return;
     m_portControl->run->dismiss();
-    ListBox1->setPalette(m_portControl->listingPalette);
+    OwnColours::of(ListBox1).clear(QPalette::Text);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     setRunControlsEnabled(true);
     ListBox1Click();

@@ -1,4 +1,5 @@
 #include "extras/aboutwindow.h"
+#include "uicommon/owncolours.h"
 
 #include "uicommon/messages.h"
 #include "extras/manual.h"
@@ -153,9 +154,7 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     QFont underlined = m_link->font();
     underlined.setUnderline(true);
     m_link->setFont(underlined);
-    QPalette blue = m_link->palette();
-    blue.setColor(QPalette::WindowText, kLinkColour);
-    m_link->setPalette(blue);
+    setOwnTextColour(m_link, QPalette::WindowText, kLinkColour);
     m_link->adjustSize();
     m_link->setCursor(Qt::PointingHandCursor);
     m_link->installEventFilter(this);

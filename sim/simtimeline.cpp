@@ -1,5 +1,7 @@
 #include "sim/simtimeline.h"
 
+#include "uicommon/owncolours.h"
+
 #include <QAction>
 #include <QMouseEvent>
 #include <QPainter>
@@ -190,7 +192,14 @@ QString SimTimeline::describeAt(int x) const
 void SimTimeline::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
+    // A white chart; on a dark theme a black one, its lines and texts made to stand out.
+    const QColor background = ownBackground(kBackground, palette().color(QPalette::WindowText));
+    const auto shape = [&background](const QColor &light) {
+        return ownTextColour(light, background, kShapeContrast);
+    };
+    const QColor gridColour = ownBackground(kGrid, background, 1.0);
+    const QColor labelColour = ownTextColour(kLabelColour, background);
+    painter.fillRect(rect(), background);
     const QRect plot = plotArea();
     QFont font = painter.font();
     font.setPixelSize(10);
@@ -209,9 +218,9 @@ void SimTimeline::paintEvent(QPaintEvent *)
     const int axisTop = plot.bottom() + 1;
     for (Millis t = (left + step - 1) / step * step; t <= left + m_span; t += step) {
         const int x = xOf(t);
-        painter.setPen(kGrid);
+        painter.setPen(gridColour);
         painter.drawLine(x, plot.top(), x, axisTop + 3);
-        painter.setPen(kLabelColour);
+        painter.setPen(labelColour);
         painter.drawText(QRect(x - 30, axisTop + 3, 60, kAxisHeight - 3), Qt::AlignCenter,
                          secondsText(t));
     }
@@ -219,9 +228,9 @@ void SimTimeline::paintEvent(QPaintEvent *)
     int top = plot.top();
     const Millis right = std::min(m_now, left + m_span);
     for (const Row &row : rows()) {
-        painter.setPen(kGrid);
+        painter.setPen(gridColour);
         painter.drawLine(plot.left(), top + row.height - 1, plot.right(), top + row.height - 1);
-        painter.setPen(kLabelColour);
+        painter.setPen(labelColour);
         painter.drawText(QRect(kMargin, top, kLabelWidth - 2, row.height), Qt::AlignVCenter,
                          QString::fromLatin1(row.label));
         if (m_trace && !m_trace->samples().empty()) {
@@ -243,18 +252,18 @@ void SimTimeline::paintEvent(QPaintEvent *)
             }
             if (!line.isEmpty())
                 line << QPoint(xOf(right), line.last().y());
-            painter.setPen(QPen(row.colour, 1.5));
+            painter.setPen(QPen(shape(row.colour), 1.5));
             painter.drawPolyline(line);
         }
         top += row.height;
     }
 
     if (m_now >= left && m_now <= left + m_span) {
-        painter.setPen(QPen(m_paused ? kPauseColour : kNowColour, m_paused ? 2 : 1));
+        painter.setPen(QPen(shape(m_paused ? kPauseColour : kNowColour), m_paused ? 2 : 1));
         painter.drawLine(xOf(m_now), plot.top(), xOf(m_now), plot.bottom());
     }
     if (m_hoverX >= plot.left() && m_hoverX <= plot.right()) {
-        painter.setPen(QPen(kHoverColour, 1, Qt::DashLine));
+        painter.setPen(QPen(shape(kHoverColour), 1, Qt::DashLine));
         painter.drawLine(m_hoverX, plot.top(), m_hoverX, plot.bottom());
     }
 }

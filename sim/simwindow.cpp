@@ -1,12 +1,14 @@
 #include "sim/simwindow.h"
 
 #include "uicommon/messages.h"
+#include "uicommon/owncolours.h"
 #include "model/settingsstore.h"
 #include "uicommon/placement.h"
 #include "sim/simrun.h"
 #include "sim/simtimeline.h"
 #include "sim/vcd.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTimer>
@@ -117,9 +119,11 @@ QLabel *heading(QWidget *parent, const char *text, const QRect &place)
 {
     QLabel *result = label(parent, QString::fromLatin1(text), place, Qt::AlignCenter);
     result->setAutoFillBackground(true);
-    QPalette palette = result->palette();
-    palette.setColor(QPalette::Window, kHeadingColour);
-    result->setPalette(palette);
+    // A silver band; on a dark theme a dark one under the theme's own text.
+    OwnColours::of(result).set(QPalette::Window, [](const QWidget &) {
+        return ownBackground(kHeadingColour,
+                             QApplication::palette().color(QPalette::WindowText));
+    });
     return result;
 }
 
@@ -139,7 +143,8 @@ void Lamp::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kLampRim, 1));
+    painter.setPen(
+        QPen(ownTextColour(kLampRim, palette().color(QPalette::Window), kShapeContrast), 1));
     painter.setBrush(m_colour);
     painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
@@ -166,9 +171,7 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_pwmLabel = label(this, QStringLiteral("0"), kPwmLabel, Qt::AlignCenter);
     m_pwmLabel->setObjectName(QStringLiteral("LPWM"));
     m_pwmLabel->setFont(smallFont(this));
-    QPalette grey = m_pwmLabel->palette();
-    grey.setColor(QPalette::WindowText, kSmallLabelColour);
-    m_pwmLabel->setPalette(grey);
+    setOwnTextColour(m_pwmLabel, QPalette::WindowText, kSmallLabelColour);
 
     heading(this, "Output", kOutputHeading);
     for (int k = 0; k < kOutputCount; ++k) {

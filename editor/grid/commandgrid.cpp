@@ -1,5 +1,7 @@
 #include "editor/grid/commandgrid.h"
 
+#include "uicommon/owncolours.h"
+
 #include <QContextMenuEvent>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -166,20 +168,29 @@ void CommandGrid::paintEvent(QPaintEvent *event)
     }
 }
 
-void CommandGrid::StringGrid1DrawCell(QPainter &painter, int column, int row)
+CommandGrid::CellColours CommandGrid::cellColours(int column, int row) const
 {
-    const QRect rect = cellRect(column, row);
     QPalette::ColorRole background = kValueBackground;
     if (!isValueCell(column, row))
         background = kHeaderBackground;
     else if (m_selected == GridCell{column, row})
         background = kSelectedBackground;
+    // The text keeps the window-text colour everywhere; on a dark theme a background too close
+    // to it (a light highlight under light text) gives way.
+    const QColor text = palette().color(kColourGroup, kTextColour);
+    return {readableBackground(palette().color(kColourGroup, background), text), text};
+}
+
+void CommandGrid::StringGrid1DrawCell(QPainter &painter, int column, int row)
+{
+    const QRect rect = cellRect(column, row);
+    const CellColours colours = cellColours(column, row);
 
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.fillRect(rect, palette().color(kColourGroup, background));
+    painter.fillRect(rect, colours.background);
     painter.setFont(isCommandName(column, row) ? m_boldFont : font());
-    painter.setPen(palette().color(kColourGroup, kTextColour));
+    painter.setPen(colours.text);
     const int baseline = rect.top() + kTextMargin + painter.fontMetrics().ascent();
     painter.drawText(QPoint(rect.left() + kTextMargin, baseline), m_texts[cellIndex(column, row)]);
     painter.restore();

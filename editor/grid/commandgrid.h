@@ -2,6 +2,7 @@
 
 #include "model/commandtable.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFrame>
 
@@ -39,6 +40,17 @@ public:
 
     // Cell (column, row) in widget coordinates.
     QRect cellRect(int column, int row) const;
+    // What cell (column, row) is painted with now.
+    struct CellColours
+    {
+        QColor background;
+        QColor text;
+        bool operator==(const CellColours &other) const
+        {
+            return background == other.background && text == other.text;
+        }
+    };
+    CellColours cellColours(int column, int row) const;
 
     QSize sizeHint() const override;
 
