@@ -114,82 +114,82 @@ TEST_P(BreakpointsFollowEdits, MarksStayOnTheirLines)
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, BreakpointsFollowEdits,
     ::testing::Values(
-        EditCase{"AddBefore", [](Breakpoints &t) { t.addPortAfter(0, 9); }, {2, 4}},
-        EditCase{"AddAfterAMarkedLine", [](Breakpoints &t) { t.addPortAfter(1, 9); }, {1, 4}},
+        EditCase{"AddBefore", [](Breakpoints &f) { f.addPortAfter(0, 9); }, {2, 4}},
+        EditCase{"AddAfterAMarkedLine", [](Breakpoints &f) { f.addPortAfter(1, 9); }, {1, 4}},
         // The new line equals the one it follows; it is still the new one after the selection.
-        EditCase{"AddTheSameLineAfterIt", [](Breakpoints &t) { t.addPortAfter(1, 1); }, {1, 4}},
-        EditCase{"AddAtTheEnd", [](Breakpoints &t) { t.addPortAfter(5, 9); }, {1, 3}},
+        EditCase{"AddTheSameLineAfterIt", [](Breakpoints &f) { f.addPortAfter(1, 1); }, {1, 4}},
+        EditCase{"AddAtTheEnd", [](Breakpoints &f) { f.addPortAfter(5, 9); }, {1, 3}},
         EditCase{"RemoveBefore",
-                 [](Breakpoints &t) {
-                     t.clickLine(2);
-                     t.click(t.form.RemoveBtn);
+                 [](Breakpoints &f) {
+                     f.clickLine(2);
+                     f.click(f.form.RemoveBtn);
                  },
                  {1, 2}},
         EditCase{"RemoveAMarkedLine",
-                 [](Breakpoints &t) {
-                     t.clickLine(1);
-                     t.click(t.form.RemoveBtn);
+                 [](Breakpoints &f) {
+                     f.clickLine(1);
+                     f.click(f.form.RemoveBtn);
                  },
                  {2}},
         EditCase{"MoveAMarkedLineUp",
-                 [](Breakpoints &t) {
-                     t.clickLine(3);
-                     t.click(t.form.UpBtn);
+                 [](Breakpoints &f) {
+                     f.clickLine(3);
+                     f.click(f.form.UpBtn);
                  },
                  {1, 2}},
         EditCase{"MoveAMarkedLineDown",
-                 [](Breakpoints &t) {
-                     t.clickLine(1);
-                     t.click(t.form.DownBtn);
+                 [](Breakpoints &f) {
+                     f.clickLine(1);
+                     f.click(f.form.DownBtn);
                  },
                  {2, 3}},
         EditCase{"MoveALineAboveAMarkedOne",
-                 [](Breakpoints &t) {
-                     t.clickLine(2);
-                     t.click(t.form.DownBtn);
+                 [](Breakpoints &f) {
+                     f.clickLine(2);
+                     f.click(f.form.DownBtn);
                  },
                  {1, 2}},
         EditCase{"ReplaceKeepsTheMark",
-                 [](Breakpoints &t) {
-                     t.clickLine(3);
-                     t.choose(t.form.ValueBox, 12);
-                     t.click(t.form.ReplaceBtn);
+                 [](Breakpoints &f) {
+                     f.clickLine(3);
+                     f.choose(f.form.ValueBox, 12);
+                     f.click(f.form.ReplaceBtn);
                  },
                  {1, 3}},
         // Removed and put back as undo does it: the same line at the same place.
         EditCase{"RemovedAndAddedBack",
-                 [](Breakpoints &t) {
-                     t.clickLine(2);
-                     t.click(t.form.RemoveBtn);
-                     t.addPortAfter(1, 2);
+                 [](Breakpoints &f) {
+                     f.clickLine(2);
+                     f.click(f.form.RemoveBtn);
+                     f.addPortAfter(1, 2);
                  },
                  {1, 3}},
         EditCase{"UndoOfRemovingAMarkedLineBringsItsMarkBack",
-                 [](Breakpoints &t) {
-                     t.clickLine(1);
-                     t.click(t.form.RemoveBtn);
-                     t.history("Undo1");
+                 [](Breakpoints &f) {
+                     f.clickLine(1);
+                     f.click(f.form.RemoveBtn);
+                     f.history("Undo1");
                  },
                  {1, 3}},
         EditCase{"RedoRemovesItAgainAndUndoBringsItBack",
-                 [](Breakpoints &t) {
-                     t.clickLine(1);
-                     t.click(t.form.RemoveBtn);
-                     t.history("Undo1");
-                     t.history("Redo1");
-                     EXPECT_EQ(t.marked(), std::vector<int>{2});
-                     t.history("Undo1");
+                 [](Breakpoints &f) {
+                     f.clickLine(1);
+                     f.click(f.form.RemoveBtn);
+                     f.history("Undo1");
+                     f.history("Redo1");
+                     EXPECT_EQ(f.marked(), std::vector<int>{2});
+                     f.history("Undo1");
                  },
                  {1, 3}},
         EditCase{"UndoOfAMoveTakesTheMarkBack",
-                 [](Breakpoints &t) {
-                     t.clickLine(3);
-                     t.click(t.form.UpBtn);
-                     t.history("Undo1");
+                 [](Breakpoints &f) {
+                     f.clickLine(3);
+                     f.click(f.form.UpBtn);
+                     f.history("Undo1");
                  },
                  {1, 3}},
-        EditCase{"New", [](Breakpoints &t) { t.click(t.form.NewBtn); }, {}},
-        EditCase{"Open", [](Breakpoints &t) { t.loadPorts(6); }, {}}),
+        EditCase{"New", [](Breakpoints &f) { f.click(f.form.NewBtn); }, {}},
+        EditCase{"Open", [](Breakpoints &f) { f.loadPorts(6); }, {}}),
     test::CaseName());
 
 TEST_F(Breakpoints, EqualLinesKeepTheirMarksWhereTheSelectionIs)
@@ -271,10 +271,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"OnTheFirstLine", kLoop, {0}, nullptr, {0}},
                       PauseCase{"OnTheEndLine", kLoop, {5}, nullptr, {5}},
                       PauseCase{"OnALineRemovedAndAddedBack", kLoop, {3},
-                                [](Breakpoints &t) {
-                                    t.clickLine(2);
-                                    t.click(t.form.RemoveBtn);
-                                    t.addPortAfter(1, 1);
+                                [](Breakpoints &f) {
+                                    f.clickLine(2);
+                                    f.click(f.form.RemoveBtn);
+                                    f.addPortAfter(1, 1);
                                 },
                                 {3, 3, 3}}),
     test::CaseName());

@@ -139,48 +139,48 @@ void chooseMode(Undo &t, QRadioButton *mode)
 
 INSTANTIATE_TEST_SUITE_P(
     Listing, EveryChange,
-    ::testing::Values(ChangeCase{"AddButton", 2, [](Undo &t) { t.click(t.form.AddBtn); }},
+    ::testing::Values(ChangeCase{"AddButton", 2, [](Undo &f) { f.click(f.form.AddBtn); }},
                       ChangeCase{"AddWithPendingEdit", 2,
-                                 [](Undo &t) {
-                                     editPort(t, 6);
-                                     t.form.Add1->trigger();
+                                 [](Undo &f) {
+                                     editPort(f, 6);
+                                     f.form.Add1->trigger();
                                  }},
-                      ChangeCase{"AddAtTheEnd", 4, [](Undo &t) { t.click(t.form.AddBtn); }},
+                      ChangeCase{"AddAtTheEnd", 4, [](Undo &f) { f.click(f.form.AddBtn); }},
                       ChangeCase{"ReplaceButton", 2,
-                                 [](Undo &t) {
-                                     editPort(t, 6);
-                                     t.click(t.form.ReplaceBtn);
+                                 [](Undo &f) {
+                                     editPort(f, 6);
+                                     f.click(f.form.ReplaceBtn);
                                  }},
                       ChangeCase{"ReplaceMenu", 2,
-                                 [](Undo &t) {
-                                     editPort(t, 9);
-                                     t.form.Replace1->trigger();
+                                 [](Undo &f) {
+                                     editPort(f, 9);
+                                     f.form.Replace1->trigger();
                                  }},
-                      ChangeCase{"Remove", 2, [](Undo &t) { t.click(t.form.RemoveBtn); }},
-                      ChangeCase{"MoveUp", 2, [](Undo &t) { t.click(t.form.UpBtn); }},
+                      ChangeCase{"Remove", 2, [](Undo &f) { f.click(f.form.RemoveBtn); }},
+                      ChangeCase{"MoveUp", 2, [](Undo &f) { f.click(f.form.UpBtn); }},
                       ChangeCase{"MoveDownWithPendingEdit", 2,
-                                 [](Undo &t) {
-                                     editPort(t, 1);
-                                     t.click(t.form.DownBtn);
+                                 [](Undo &f) {
+                                     editPort(f, 1);
+                                     f.click(f.form.DownBtn);
                                  }},
                       ChangeCase{"GridDoubleClickUpdates", 2,
-                                 [](Undo &t) {
-                                     chooseMode(t, t.form.RBUpdateLine);
-                                     QTest::mouseDClick(t.window(), Qt::LeftButton, {}, t.at(2, 8));
+                                 [](Undo &f) {
+                                     chooseMode(f, f.form.RBUpdateLine);
+                                     QTest::mouseDClick(f.window(), Qt::LeftButton, {}, f.at(2, 8));
                                  }},
                       ChangeCase{"GridDoubleClickAdds", 2,
-                                 [](Undo &t) {
-                                     chooseMode(t, t.form.RBAddLine);
-                                     QTest::mouseDClick(t.window(), Qt::LeftButton, {}, t.at(2, 8));
+                                 [](Undo &f) {
+                                     chooseMode(f, f.form.RBAddLine);
+                                     QTest::mouseDClick(f.window(), Qt::LeftButton, {}, f.at(2, 8));
                                  }},
                       ChangeCase{"ContextMenuReplaces", 2,
-                                 [](Undo &t) { t.contextMenuEntry(3, 4, "ReplacecurrentLine1"); }},
+                                 [](Undo &f) { f.contextMenuEntry(3, 4, "ReplacecurrentLine1"); }},
                       ChangeCase{"ContextMenuAdds", 2,
-                                 [](Undo &t) { t.contextMenuEntry(3, 4, "AddnewLine1"); }},
+                                 [](Undo &f) { f.contextMenuEntry(3, 4, "AddnewLine1"); }},
                       ChangeCase{"PendingEditWrittenBySelection", 2,
-                                 [](Undo &t) {
-                                     editPort(t, 5);
-                                     t.clickLine(0);
+                                 [](Undo &f) {
+                                     editPort(f, 5);
+                                     f.clickLine(0);
                                  }}),
     CaseName());
 
