@@ -10,6 +10,7 @@
 #include "model/timing.h"
 #include "sim/simwindow.h"
 #include "uicommon/owncolours.h"
+#include "tests/support/dark_palette.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,36 +20,6 @@
 
 namespace qeb::test {
 namespace {
-
-QPalette darkPalette(bool lightTooltips)
-{
-    QPalette p;
-    const QColor window(53, 53, 53);
-    const QColor base(35, 35, 35);
-    for (auto [role, colour] : std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{
-             {QPalette::Window, window},
-             {QPalette::WindowText, QColor(238, 238, 238)},
-             {QPalette::Base, base},
-             {QPalette::AlternateBase, QColor(45, 45, 45)},
-             {QPalette::Text, QColor(238, 238, 238)},
-             {QPalette::Button, window},
-             {QPalette::ButtonText, QColor(238, 238, 238)},
-             {QPalette::BrightText, Qt::red},
-             {QPalette::Light, QColor(80, 80, 80)},
-             {QPalette::Midlight, QColor(66, 66, 66)},
-             {QPalette::Mid, QColor(40, 40, 40)},
-             {QPalette::Dark, QColor(25, 25, 25)},
-             {QPalette::Shadow, Qt::black},
-             // A bright highlight under white text: the common dark theme that reads badly.
-             {QPalette::Highlight, QColor(42, 130, 218)},
-             {QPalette::HighlightedText, Qt::white},
-             {QPalette::Link, QColor(42, 130, 218)},
-             {QPalette::ToolTipBase, lightTooltips ? QColor(255, 255, 220) : window},
-             {QPalette::ToolTipText, lightTooltips ? Qt::black : QColor(238, 238, 238)},
-         })
-        p.setColor(role, colour);
-    return p;
-}
 
 // What lies behind a text role.
 constexpr std::pair<QPalette::ColorRole, QPalette::ColorRole> kTextOn[] = {
