@@ -125,8 +125,7 @@ QToolButton *pictureButton(QWidget *parent, const char *objectName, const char *
 QPushButton *captionButton(QWidget *parent, const char *objectName, const char *iconName,
                            const char *caption)
 {
-    auto *button =
-        named(new QPushButton(icon(iconName), TForm1::tr(caption), parent), objectName);
+    auto *button = named(new QPushButton(icon(iconName), TForm1::tr(caption), parent), objectName);
     return button;
 }
 
@@ -243,7 +242,8 @@ void TForm1::createControls()
         x += kFileButtonSize + 2;
     }
     SaveBtn->setEnabled(false);
-    StayOnTopBtn = pictureButton(c, "StayOnTopBtn", "pin0", QT_TR_NOOP("Keep RA QEB-Programmer on top"), true);
+    StayOnTopBtn =
+        pictureButton(c, "StayOnTopBtn", "pin0", QT_TR_NOOP("Keep RA QEB-Programmer on top"), true);
 
     Label5 = label(c, "Label5", QT_TR_NOOP("Communication Device"));
     Label5->setGeometry(124, 2, 150, 13);
@@ -272,7 +272,8 @@ void TForm1::createControls()
     new JumpGutter(ListBox1);
     LRowInfo = label(c, "LRowInfo", "");
     makeSmallGrey(LRowInfo, false);
-    RemoveBtn = pictureButton(c, "RemoveBtn", "remove", QT_TR_NOOP("Remove selected code line"), false);
+    RemoveBtn =
+        pictureButton(c, "RemoveBtn", "remove", QT_TR_NOOP("Remove selected code line"), false);
     UpBtn = pictureButton(c, "UpBtn", "up", QT_TR_NOOP("Move code line up"), false);
     DownBtn = pictureButton(c, "DownBtn", "down", QT_TR_NOOP("Move code line down"), false);
     int y = kListingTop;
@@ -281,7 +282,8 @@ void TForm1::createControls()
         button->setEnabled(false);
         y += kSideButtonSize + 1;
     }
-    ComInfoBtn = pictureButton(c, "ComInfoBtn", "help", QT_TR_NOOP("Show command info (German)"), false);
+    ComInfoBtn =
+        pictureButton(c, "ComInfoBtn", "help", QT_TR_NOOP("Show command info (German)"), false);
     ComInfoBtn->resize(kSideButtonSize, kSideButtonSize);
 
     Memo1 = named(new QPlainTextEdit(c), "Memo1");
@@ -341,11 +343,12 @@ void TForm1::createControls()
         box->hide();
         x += 16;
     }
-    ReplaceBtn =
-        pictureButton(InputBox, "ReplaceBtn", "replace", QT_TR_NOOP("Write/Replace current code line"), false);
-    AddBtn =
-        pictureButton(InputBox, "AddBtn", "add", QT_TR_NOOP("Add new code line with selected command"), false);
-    CommandGridBtn = pictureButton(InputBox, "CommandGridBtn", "grid", QT_TR_NOOP("Show command table"), false);
+    ReplaceBtn = pictureButton(InputBox, "ReplaceBtn", "replace",
+                               QT_TR_NOOP("Write/Replace current code line"), false);
+    AddBtn = pictureButton(InputBox, "AddBtn", "add",
+                           QT_TR_NOOP("Add new code line with selected command"), false);
+    CommandGridBtn =
+        pictureButton(InputBox, "CommandGridBtn", "grid", QT_TR_NOOP("Show command table"), false);
     x = 230;
     for (QToolButton *button : {ReplaceBtn, AddBtn, CommandGridBtn}) {
         button->setGeometry(x, kInputRowTop - 1, kSideButtonSize, kSideButtonSize);
@@ -364,13 +367,12 @@ void TForm1::createControls()
 
     StringGrid1 = named(new CommandGrid(c), "StringGrid1");
     StringGrid1->move(kGridLeft, kGridTop);
-    RBUpdateLine = named(
-        new QRadioButton(tr("Update current line on double click in command grid"), c),
-        "RBUpdateLine");
+    RBUpdateLine =
+        named(new QRadioButton(tr("Update current line on double click in command grid"), c),
+              "RBUpdateLine");
     RBUpdateLine->setGeometry(kGridLeft + 2, kGridTop + kGridHeight + 4, 400, 17);
     RBAddLine =
-        named(new QRadioButton(tr("Add new line (see also right mouse button)"), c),
-              "RBAddLine");
+        named(new QRadioButton(tr("Add new line (see also right mouse button)"), c), "RBAddLine");
     RBAddLine->setGeometry(kGridLeft + 2, kGridTop + kGridHeight + 22, 400, 17);
     CBHint = named(new QCheckBox(tr("Don't show hint"), c), "CBHint");
     CBHint->setGeometry(740, kGridTop + kGridHeight + 4, 140, 17);
@@ -657,9 +659,9 @@ bool TForm1::askToSaveChanges()
 {
     if (!m_modified)
         return true;
-    const int answer = ShowSoundMessage(
-        tr("Save changes to \"%1\"").arg(shownName(m_fileName)),
-        QString::fromLatin1(kSaveQuestionCaption), MsgKind::Information, MbYes | MbNo | MbCancel);
+    const int answer = ShowSoundMessage(tr("Save changes to \"%1\"").arg(shownName(m_fileName)),
+                                        QString::fromLatin1(kSaveQuestionCaption),
+                                        MsgKind::Information, MbYes | MbNo | MbCancel);
     if (answer == kResultNo)
         return true;
     if (answer != kResultYes)
@@ -695,9 +697,9 @@ TForm1::SaveResult TForm1::saveAs()
     const QString path = decodeFileName(saveAsFinalName(encodeFileName(chosen)));
     // The dialog asked about the name as typed; the extension may have changed since.
     if (path != chosen && fileExists(encodeFileName(path))) {
-        const int answer = ShowSoundMessage(
-            tr("%1 already exists.\nDo you want to replace it?").arg(nameOf(path)),
-            QString::fromLatin1(kAppTitle), MsgKind::Information, MbYes | MbNo);
+        const int answer =
+            ShowSoundMessage(tr("%1 already exists.\nDo you want to replace it?").arg(nameOf(path)),
+                             QString::fromLatin1(kAppTitle), MsgKind::Information, MbYes | MbNo);
         if (answer != kResultYes)
             return SaveResult::Cancelled;
     }

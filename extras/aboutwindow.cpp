@@ -139,8 +139,7 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     bold.setBold(true);
     product->setFont(bold);
     product->adjustSize();
-    const QLabel *caption =
-        label(tr("Version:"), m_panel, "Label1", kVersionCaptionPos);
+    const QLabel *caption = label(tr("Version:"), m_panel, "Label1", kVersionCaptionPos);
     // Set here, so the version is there before the window is first shown.
     label(QString::fromStdString(versionText()), m_panel, "LVersion",
           QPoint(caption->geometry().right() + kVersionGap, kVersionCaptionPos.y()));
@@ -229,8 +228,7 @@ void TFormAbout::openManualPage(const char *page)
 {
     const QString path = manualPath(QString::fromLatin1(page));
     if (path.isEmpty()) {
-        ShowErrorBox(tr("Cannot find the user manual page \"%1\"")
-                         .arg(QString::fromLatin1(page)));
+        ShowErrorBox(tr("Cannot find the user manual page \"%1\"").arg(QString::fromLatin1(page)));
         return;
     }
     if (!m_open(QUrl::fromLocalFile(path)))

@@ -65,10 +65,10 @@ QString joined(const Lines &lines)
 
 TFormPushList::TFormPushList(QWidget *mainWindow)
     : QDialog(mainWindow), m_memo(new QPlainTextEdit(this)),
-      m_save(new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                             tr("SaveBtn"), this)),
-      m_close(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                              tr("CloseBtn"), this))
+      m_save(
+          new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("SaveBtn"), this)),
+      m_close(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("CloseBtn"),
+                              this))
 {
     setObjectName(QStringLiteral("FormPushList"));
     setWindowTitle(tr(kCaption));

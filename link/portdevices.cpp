@@ -136,7 +136,8 @@ QString deviceText(const SerialDevice &device)
     if (!device.manufacturer.isEmpty() && device.manufacturer != device.description)
         details << device.manufacturer;
     if (!device.serialNumber.isEmpty())
-        details << QCoreApplication::translate("qeb::PortDevices", "serial %1").arg(device.serialNumber);
+        details << QCoreApplication::translate("qeb::PortDevices", "serial %1")
+                       .arg(device.serialNumber);
     if (details.isEmpty())
         return device.path;
     return device.path + QLatin1Char(' ') + QChar(kEmDash) + QLatin1Char(' ') +

@@ -139,16 +139,20 @@ StartResult ProgrammingRun::start(const Lines &lines, int speedIndex)
 {
     using Status = StartResult::Status;
     if (m_state != RunState::Idle)
-        return {Status::Busy, QCoreApplication::translate("qeb::ProgrammingRun", "A programming run is still shown"), -1};
+        return {
+            Status::Busy,
+            QCoreApplication::translate("qeb::ProgrammingRun", "A programming run is still shown"),
+            -1};
     if (!m_port.isOpen())
         return {Status::PortNotStarted, runText(kPortNotStartedMessage), -1};
     if (lines.size() > static_cast<std::size_t>(kMaxLines)) {
-        return {Status::InvalidListing,
-                QCoreApplication::translate("qeb::ProgrammingRun",
-                                            "The program has %1 lines; the controller holds at most %2.")
-                    .arg(lines.size())
-                    .arg(kMaxLines),
-                -1};
+        return {
+            Status::InvalidListing,
+            QCoreApplication::translate(
+                "qeb::ProgrammingRun", "The program has %1 lines; the controller holds at most %2.")
+                .arg(lines.size())
+                .arg(kMaxLines),
+            -1};
     }
     std::vector<LineCode> codes;
     codes.reserve(lines.size());

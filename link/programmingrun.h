@@ -75,8 +75,10 @@ struct RunStep
 std::vector<RunStep> runPlan(const std::vector<LineCode> &codes, int factor);
 
 // Texts of the progress panel, in English; runText() gives them in the user's language.
-inline constexpr const char *kRunningHeadline = QT_TRANSLATE_NOOP("qeb::ProgrammingRun", "Programing...");
-inline constexpr const char *kCompletedHeadline = QT_TRANSLATE_NOOP("qeb::ProgrammingRun", "Programing completed");
+inline constexpr const char *kRunningHeadline =
+    QT_TRANSLATE_NOOP("qeb::ProgrammingRun", "Programing...");
+inline constexpr const char *kCompletedHeadline =
+    QT_TRANSLATE_NOOP("qeb::ProgrammingRun", "Programing completed");
 inline constexpr const char *kCancelCaption = QT_TRANSLATE_NOOP("qeb::ProgrammingRun", "Cancel");
 inline constexpr const char *kOkCaption = QT_TRANSLATE_NOOP("qeb::ProgrammingRun", "OK");
 inline constexpr const char *kNoDigit = "-";

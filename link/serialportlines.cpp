@@ -72,11 +72,13 @@ QString openFailureText(const QString &port, QSerialPort::SerialPortError error,
         if (access.denied) {
             const QString group =
                 access.group.isEmpty() ? QString::fromLatin1(kUsualSerialGroup) : access.group;
-            return SerialPortLines::tr("Cannot open %1: permission denied; the user must be in the group "
-                        "\"%2\" that owns the device (log in again after being added)")
+            return SerialPortLines::tr(
+                       "Cannot open %1: permission denied; the user must be in the group "
+                       "\"%2\" that owns the device (log in again after being added)")
                 .arg(port, group);
         }
-        return SerialPortLines::tr("Cannot open %1: the device is in use by another program").arg(port);
+        return SerialPortLines::tr("Cannot open %1: the device is in use by another program")
+            .arg(port);
     default:
         return SerialPortLines::tr("Cannot open %1: %2").arg(port, systemText);
     }
@@ -94,9 +96,8 @@ bool SerialPortLines::open(const QString &device, const QString &name)
     close();
     m_portText = portText(name, device);
     if (device.isEmpty()) {
-        setError(name.isEmpty()
-                     ? tr("Cannot open the port: no port is chosen")
-                     : tr("Cannot open %1: no serial device stands for it").arg(name));
+        setError(name.isEmpty() ? tr("Cannot open the port: no port is chosen")
+                                : tr("Cannot open %1: no serial device stands for it").arg(name));
         return false;
     }
     const QScopedValueRollback<bool> guard(m_inCall, true);

@@ -53,33 +53,51 @@ constexpr CellRule kCellRules[] = {
     {5, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Write value of variable A into variable D")},
     {5, 7, QT_TRANSLATE_NOOP("qeb::CommandTable", "Write value of variable D into variable A")},
     {5, 8, QT_TRANSLATE_NOOP("qeb::CommandTable", "Add variable B to variable A")},
-    {6, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Same as Port, but uses value of variable A (0-15)")},
-    {6, 7, QT_TRANSLATE_NOOP("qeb::CommandTable", "Writes decimal cross sum of all four inputs into variable A")},
+    {6, 6,
+     QT_TRANSLATE_NOOP("qeb::CommandTable", "Same as Port, but uses value of variable A (0-15)")},
+    {6, 7,
+     QT_TRANSLATE_NOOP("qeb::CommandTable",
+                       "Writes decimal cross sum of all four inputs into variable A")},
     {6, 8, QT_TRANSLATE_NOOP("qeb::CommandTable", "Subtract variable B from variable A")},
     {7, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Single bit controll output Pin 1")},
-    {7, 7, QT_TRANSLATE_NOOP("qeb::CommandTable", "Write status of input 0 into variable A - either \"1\" or \"0\"")},
+    {7, 7,
+     QT_TRANSLATE_NOOP("qeb::CommandTable",
+                       "Write status of input 0 into variable A - either \"1\" or \"0\"")},
     {7, 8, QT_TRANSLATE_NOOP("qeb::CommandTable", "Multiply variable A with variable B")},
     {8, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Single bit controll output Pin 2")},
-    {8, 7, QT_TRANSLATE_NOOP("qeb::CommandTable", "Write status of input 1 into variable A - either \"1\" or \"0\"")},
+    {8, 7,
+     QT_TRANSLATE_NOOP("qeb::CommandTable",
+                       "Write status of input 1 into variable A - either \"1\" or \"0\"")},
     {8, 8, QT_TRANSLATE_NOOP("qeb::CommandTable", "Divide variable A by variable B")},
     {9, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Single bit controll output Pin 3")},
-    {9, 7, QT_TRANSLATE_NOOP("qeb::CommandTable", "Write status of input 2 into variable A - either \"1\" or \"0\"")},
+    {9, 7,
+     QT_TRANSLATE_NOOP("qeb::CommandTable",
+                       "Write status of input 2 into variable A - either \"1\" or \"0\"")},
     {9, 8,
-     QT_TRANSLATE_NOOP("qeb::CommandTable", "Logical connection of variable A and B (binary)\re.g. 10 (1010) AND 3 (0011) = 2 (0010)")},
+     QT_TRANSLATE_NOOP("qeb::CommandTable", "Logical connection of variable A and B (binary)\re.g. "
+                                            "10 (1010) AND 3 (0011) = 2 (0010)")},
     {10, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Single bit controll output Pin 4")},
-    {10, 7, QT_TRANSLATE_NOOP("qeb::CommandTable", "Write status of input 3 into variable A - either \"1\" or \"0\"")},
+    {10, 7,
+     QT_TRANSLATE_NOOP("qeb::CommandTable",
+                       "Write status of input 3 into variable A - either \"1\" or \"0\"")},
     {10, 8,
-     QT_TRANSLATE_NOOP("qeb::CommandTable", "Logical connection of variable A and B (binary)\re.g. 10 (1010) OR 3 (0011) = 11 (1011)")},
+     QT_TRANSLATE_NOOP("qeb::CommandTable", "Logical connection of variable A and B (binary)\re.g. "
+                                            "10 (1010) OR 3 (0011) = 11 (1011)")},
     {11, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Value of variable A to PWM output (0-15)")},
     {11, 7,
-     QT_TRANSLATE_NOOP("qeb::CommandTable", "Separat analog input AD1 does not exists on ATtiny44-QEB,\rplease use Din2 or Din3 as analog "
-     "input instead")},
+     QT_TRANSLATE_NOOP("qeb::CommandTable", "Separat analog input AD1 does not exists on "
+                                            "ATtiny44-QEB,\rplease use Din2 or Din3 as analog "
+                                            "input instead")},
     {11, 8,
-     QT_TRANSLATE_NOOP("qeb::CommandTable", "Logical connection of variable A and B (binary)\re.g. 10 (1010) XOR 3 (0011) = 9 (1001)")},
+     QT_TRANSLATE_NOOP("qeb::CommandTable", "Logical connection of variable A and B (binary)\re.g. "
+                                            "10 (1010) XOR 3 (0011) = 9 (1001)")},
     {12, 7,
-     QT_TRANSLATE_NOOP("qeb::CommandTable", "Separat analog input AD2 does not exists on ATtiny44-QEB,\rplease use Din2 or Din3 as analog "
-     "input instead")},
-    {12, 8, QT_TRANSLATE_NOOP("qeb::CommandTable", "Negate variable A (binary)\re.g. NOT 10 (1010) = 5 (0101)")},
+     QT_TRANSLATE_NOOP("qeb::CommandTable", "Separat analog input AD2 does not exists on "
+                                            "ATtiny44-QEB,\rplease use Din2 or Din3 as analog "
+                                            "input instead")},
+    {12, 8,
+     QT_TRANSLATE_NOOP("qeb::CommandTable",
+                       "Negate variable A (binary)\re.g. NOT 10 (1010) = 5 (0101)")},
 };
 
 // Line number of a jump target: the hexadecimal digit t plus one, in decimal.
@@ -106,7 +124,8 @@ std::string columnHint(int column, int row, const std::string &t)
         return hint(QT_TRANSLATE_NOOP("qeb::CommandTable", "Program pause for %1"), {t});
     case 4:
         return row >= 3
-                   ? hint(QT_TRANSLATE_NOOP("qeb::CommandTable", "Jump %1 Line/s (address) back"), {t})
+                   ? hint(QT_TRANSLATE_NOOP("qeb::CommandTable", "Jump %1 Line/s (address) back"),
+                          {t})
                    : std::string();
     case 5:
         return hint(QT_TRANSLATE_NOOP("qeb::CommandTable", "Set value \"%1\" to variable A"), {t});
@@ -140,9 +159,9 @@ std::string columnHint(int column, int row, const std::string &t)
                                       "See also Page and Return command"),
                     {lineNumber(t)});
     case kReturnColumn:
-        return hint(QT_TRANSLATE_NOOP("qeb::CommandTable",
-                                      "Return from subroutine\rsee also Call command"),
-                    {});
+        return hint(
+            QT_TRANSLATE_NOOP("qeb::CommandTable", "Return from subroutine\rsee also Call command"),
+            {});
     default:
         return {};
     }

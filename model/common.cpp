@@ -84,7 +84,8 @@ std::optional<std::int32_t> parseInt(const std::string &text)
 
 std::string notAnIntegerMessage(const std::string &text)
 {
-    return translated("qeb::Common", QT_TRANSLATE_NOOP("qeb::Common", "'%1' is not a valid integer value"),
+    return translated("qeb::Common",
+                      QT_TRANSLATE_NOOP("qeb::Common", "'%1' is not a valid integer value"),
                       {text});
 }
 
@@ -97,7 +98,8 @@ std::string withFullStop(const std::string &message)
 
 std::string versionText()
 {
-    return translated("qeb::Common", QT_TRANSLATE_NOOP("qeb::Common", "Old OS Version - out of update loop!"));
+    return translated("qeb::Common",
+                      QT_TRANSLATE_NOOP("qeb::Common", "Old OS Version - out of update loop!"));
 }
 
 } // namespace qeb

@@ -54,10 +54,11 @@ std::vector<JumpArrow> relativeJumps(const Lines &lines)
 
 std::string outsideJumpWarning(const JumpArrow &jump)
 {
-    return translated("qeb::Jumps",
-                      QT_TRANSLATE_NOOP("qeb::Jumps", "%1 at %2 leads to line %3, outside the program"),
-                      {mnemonic(kCmdJumpBack, jump.from - jump.target, EditOp::Add),
-                       addressText(jump.from), std::to_string(jump.target)});
+    return translated(
+        "qeb::Jumps",
+        QT_TRANSLATE_NOOP("qeb::Jumps", "%1 at %2 leads to line %3, outside the program"),
+        {mnemonic(kCmdJumpBack, jump.from - jump.target, EditOp::Add), addressText(jump.from),
+         std::to_string(jump.target)});
 }
 
 std::string outsideJumpProblem(const JumpArrow &jump)

@@ -29,7 +29,8 @@ bool isSeparator(const std::string &path, std::size_t i)
 std::string openFailure(const std::string &path, const std::string &cause)
 {
     return translated("qeb::ProgramFile",
-                      QT_TRANSLATE_NOOP("qeb::ProgramFile", "Cannot open file \"%1\". %2"), {path, cause});
+                      QT_TRANSLATE_NOOP("qeb::ProgramFile", "Cannot open file \"%1\". %2"),
+                      {path, cause});
 }
 
 std::string createFailure(const std::string &path, const std::string &cause)
@@ -217,8 +218,9 @@ std::string joinLines(const Lines &lines)
 
 std::optional<std::string> readProgramFile(const std::string &path, Lines &lines)
 {
-    const std::string tooLarge = translated(
-        "qeb::ProgramFile", QT_TRANSLATE_NOOP("qeb::ProgramFile", "The file is larger than 16 MiB"));
+    const std::string tooLarge =
+        translated("qeb::ProgramFile",
+                   QT_TRANSLATE_NOOP("qeb::ProgramFile", "The file is larger than 16 MiB"));
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info;
     if (!file.valid() || ::fstat(file.get(), &info) != 0)
@@ -258,8 +260,9 @@ std::optional<std::string> writeTextFile(const std::string &path, const Lines &l
         return replace(path, path, nullptr, data);
     if (!S_ISREG(old.st_mode) || leadsThroughProc(path)) {
         if (special == SpecialTarget::Refuse)
-            return createFailure(path, translated("qeb::ProgramFile",
-                                                  QT_TRANSLATE_NOOP("qeb::ProgramFile", "Not a regular file")));
+            return createFailure(
+                path, translated("qeb::ProgramFile",
+                                 QT_TRANSLATE_NOOP("qeb::ProgramFile", "Not a regular file")));
         return writeInto(path, data);
     }
     // A link to a regular file stays a link: its target is replaced.

@@ -284,7 +284,8 @@ bool SimMachine::DoAX(const std::string &t, const SimInputs &inputs, std::string
         x *= b;
     } else if (v == "A=A/B") {
         if (b == 0) {
-            fault = translated("qeb::SimMachine", x == 0 ? kInvalidFloatOperation : kDivisionByZero);
+            fault =
+                translated("qeb::SimMachine", x == 0 ? kInvalidFloatOperation : kDivisionByZero);
             return false;
         }
         // The quotient lies within +-2^31, so it converts back without loss.

@@ -98,7 +98,8 @@ struct StepResult
 
 // Fault messages besides the one of a value text that is not a number, in English; the
 // machine reports them translated.
-inline constexpr const char *kDivisionByZero = QT_TRANSLATE_NOOP("qeb::SimMachine", "Division by zero");
+inline constexpr const char *kDivisionByZero =
+    QT_TRANSLATE_NOOP("qeb::SimMachine", "Division by zero");
 inline constexpr const char *kInvalidFloatOperation =
     QT_TRANSLATE_NOOP("qeb::SimMachine", "Invalid floating point operation");
 std::string pwmLevelMessage(std::int64_t level);

@@ -20,10 +20,13 @@ namespace qeb {
 inline constexpr Millis kStepPause = 50;
 
 // Status texts in English; statusText() gives them as the window shows them.
-inline constexpr const char *kStatusRunning = QT_TRANSLATE_NOOP("qeb::SimRun", "Simulation is running...");
+inline constexpr const char *kStatusRunning =
+    QT_TRANSLATE_NOOP("qeb::SimRun", "Simulation is running...");
 inline constexpr const char *kStatusEnd = QT_TRANSLATE_NOOP("qeb::SimRun", "End of programm");
-inline constexpr const char *kStatusAborted = QT_TRANSLATE_NOOP("qeb::SimRun", "Simulation aborted");
-inline constexpr const char *kStatusJumpFailed = QT_TRANSLATE_NOOP("qeb::SimRun", "ERROR. Jump not possible!");
+inline constexpr const char *kStatusAborted =
+    QT_TRANSLATE_NOOP("qeb::SimRun", "Simulation aborted");
+inline constexpr const char *kStatusJumpFailed =
+    QT_TRANSLATE_NOOP("qeb::SimRun", "ERROR. Jump not possible!");
 inline constexpr const char *kStatusFaultPrefix = QT_TRANSLATE_NOOP("qeb::SimRun", "ERROR. ");
 QString statusText(const char *status);
 

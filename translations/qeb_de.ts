@@ -364,7 +364,7 @@
     </message>
     <message>
         <source>Cannot open %1: no serial device stands for it</source>
-        <translation>%1 kann nicht geöffnet werden: Kein serielles Gerät ist ihm zugeordnet</translation>
+        <translation>%1 kann nicht geöffnet werden: Ihm ist kein serielles Gerät zugeordnet</translation>
     </message>
     <message>
         <source>Cannot press %1: the port is not open</source>
