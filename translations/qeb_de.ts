@@ -245,7 +245,7 @@
     </message>
     <message>
         <source>(unplugged)</source>
-        <translation>(ausgesteckt)</translation>
+        <translation>(nicht angeschlossen)</translation>
     </message>
     <message>
         <source>serial %1</source>
@@ -253,7 +253,7 @@
     </message>
     <message>
         <source>Cannot open %1: its device is unplugged (%2)</source>
-        <translation>%1 kann nicht geöffnet werden: Das Gerät ist ausgesteckt (%2)</translation>
+        <translation>%1 kann nicht geöffnet werden: Das Gerät ist nicht angeschlossen (%2)</translation>
     </message>
 </context>
 <context>
@@ -799,7 +799,7 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
     </message>
     <message>
         <source>Hold down to check %1</source>
-        <translation>Gedrückt halten, um %1 anzukreuzen</translation>
+        <translation>Gedrückt halten, um %1 zu setzen</translation>
     </message>
     <message>
         <source> Start</source>
@@ -839,7 +839,7 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
     </message>
     <message>
         <source>Show the outputs and inputs over time</source>
-        <translation>Die Ausgänge und Eingänge im Zeitverlauf zeigen</translation>
+        <translation>Ausgänge und Eingänge im Zeitverlauf zeigen</translation>
     </message>
 </context>
 </TS>
