@@ -29,7 +29,6 @@
 #include <QSet>
 #include <QTimer>
 
-#include <functional>
 #include <set>
 
 namespace qeb::test {
@@ -42,7 +41,8 @@ public:
     void SetUp() override { language = installInterfaceLanguage(*QCoreApplication::instance()); }
     static inline QString language;
 };
-const auto *const g_language = ::testing::AddGlobalTestEnvironment(new DesktopLanguage);
+// Set up once, after the test main has made the application and before any window.
+const auto *const g_desktopLanguage = ::testing::AddGlobalTestEnvironment(new DesktopLanguage);
 
 const std::vector<std::string> kExample = {"00  13  Port 3", "01  28  Wait 500 ms",
                                            "02  1c  Port 12", "03  28  Wait 500 ms",
@@ -57,7 +57,6 @@ public:
         const Catalogue german =
             readCatalogue(QStringLiteral(QEB_SOURCE_DIR "/translations/qeb_de.ts"));
         EXPECT_TRUE(german.error.isEmpty()) << german.error.toStdString();
-        static const QRegularExpression marker(QStringLiteral("%[1-9]"));
         for (const CatalogueEntry &entry : german.entries) {
             // Texts with placeholders are shown filled in; tooltips break lines at '\n'.
             QString pattern = QRegularExpression::escape(entry.translation);
@@ -72,7 +71,7 @@ public:
         for (const char *button : {"&Yes", "&No", "Cancel", "OK"})
             m_exact << QCoreApplication::translate("QPlatformTheme", button);
 
-        // Program content: command and value names, the command table, the listing.
+        // Program content: command and value names, the command table.
         for (const std::string &item : commandSelectorItems())
             m_exact << QString::fromStdString(item);
         for (int command = 0; command < 16; ++command)
@@ -81,8 +80,6 @@ public:
         for (int row = 0; row < kGridRowCount; ++row)
             for (int column = 0; column < kGridColumnCount; ++column)
                 m_exact << QString::fromStdString(cellText(column, row));
-        for (const std::string &line : kExample)
-            m_exact << QString::fromStdString(line);
         // Names of the program, of ports, lines and signals.
         m_exact << QString::fromLatin1(kAppTitle) << QString::fromLatin1(kSaveQuestionCaption)
                 << QStringLiteral("RA QEB-Programmer   (Jan/2015)")
