@@ -25,6 +25,7 @@ QString text(const char *english)
 {
     return QCoreApplication::translate("qeb::PortDevices", english);
 }
+
 constexpr char16_t kEmDash = u'\u2014';
 
 bool isUsbAdapter(const SerialDevice &device)
