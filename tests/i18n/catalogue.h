@@ -1,6 +1,6 @@
 #pragma once
 
-// A Qt Linguist catalogue (.ts) read into its messages, with the special characters
+// A Qt Linguist catalogue (.ts) read into its messages, with the control characters
 // (<byte value="xd"/>) put back into the texts.
 
 #include <QFile>
