@@ -24,7 +24,7 @@ BreakpointMargin::BreakpointMargin(ListingView *view, BreakpointSet &breakpoints
     : QWidget(view), m_view(view), m_breakpoints(breakpoints)
 {
     setObjectName(QStringLiteral("BreakpointMargin"));
-    setToolTip(QStringLiteral("Click to set or clear a breakpoint (F9)"));
+    setToolTip(tr("Click to set or clear a breakpoint (F9)"));
     m_view->setLeftMargin(kBreakpointMarginWidth);
     m_view->installEventFilter(this);
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,

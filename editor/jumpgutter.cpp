@@ -37,7 +37,7 @@ JumpGutter::JumpGutter(ListingView *listing)
       m_rowTexts(listing->model())
 {
     setObjectName(QStringLiteral("JumpGutter"));
-    setAccessibleName(QStringLiteral("Jump targets"));
+    setAccessibleName(tr("Jump targets"));
     // A click here is no click on a line.
     setAttribute(Qt::WA_NoMousePropagation);
     listing->reserveRightMargin(kWidth);

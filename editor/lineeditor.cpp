@@ -50,7 +50,7 @@ void TForm1::offerPendingEdit()
         return;
     const QString line = QString::number(m_currentLine).rightJustified(2, QLatin1Char('0'));
     const int answer =
-        ShowSoundMessage(QStringLiteral("Apply changes of line \"%1\" ?").arg(line),
+        ShowSoundMessage(tr("Apply changes of line \"%1\" ?").arg(line),
                          QString::fromLatin1(kAppTitle), MsgKind::Information, MbYes | MbNo);
     if (answer == kResultYes)
         ReplaceBtnClick();
@@ -234,7 +234,7 @@ void TForm1::ReplaceBtnClick()
         m_lines[static_cast<std::size_t>(m_currentLine)] = line;
         change = RowChange::rewritten(m_currentLine);
     } else {
-        ShowErrorBox(QStringLiteral("List index out of bounds (%1)").arg(m_currentLine));
+        ShowErrorBox(tr("List index out of bounds (%1)").arg(m_currentLine));
         return;
     }
     showLines();

@@ -48,7 +48,8 @@ namespace qeb {
 
 namespace {
 
-constexpr const char *kUnnamed = "Unnamed";
+// The document name standing for no file; the file name label shows it translated.
+constexpr const char *kUnnamed = QT_TRANSLATE_NOOP("qeb::TForm1", "Unnamed");
 
 // Text size of the window, as the 8-point face it was drawn for.
 constexpr int kFormFontPixels = 11;
@@ -118,7 +119,7 @@ QToolButton *pictureButton(QWidget *parent, const char *objectName, const char *
 {
     auto *button = named(new QToolButton(parent), objectName);
     button->setIcon(icon(iconName));
-    button->setToolTip(QString::fromLatin1(hint));
+    button->setToolTip(TForm1::tr(hint));
     button->setAutoRaise(flat);
     return button;
 }
@@ -126,14 +127,13 @@ QToolButton *pictureButton(QWidget *parent, const char *objectName, const char *
 QPushButton *captionButton(QWidget *parent, const char *objectName, const char *iconName,
                            const char *caption)
 {
-    auto *button =
-        named(new QPushButton(icon(iconName), QString::fromLatin1(caption), parent), objectName);
+    auto *button = named(new QPushButton(icon(iconName), TForm1::tr(caption), parent), objectName);
     return button;
 }
 
 QLabel *label(QWidget *parent, const char *objectName, const char *text)
 {
-    return named(new QLabel(QString::fromLatin1(text), parent), objectName);
+    return named(new QLabel(TForm1::tr(text), parent), objectName);
 }
 
 void makeSmallGrey(QLabel *label, bool bold)
@@ -155,6 +155,12 @@ void makeBold(QWidget *widget)
 QString nameOf(const QString &path)
 {
     return decodeFileName(fileNamePart(encodeFileName(path)));
+}
+
+// The name the user sees: the file's name, or "Unnamed" in the user's language.
+QString shownName(const QString &path)
+{
+    return path == QLatin1String(kUnnamed) ? TForm1::tr(kUnnamed) : nameOf(path);
 }
 
 // The key first, so every desktop shows and takes it, then what the platform adds.
@@ -226,34 +232,35 @@ void TForm1::createControls()
     m_client->installEventFilter(this);
     QWidget *c = m_client;
 
-    LoadBtn = pictureButton(c, "LoadBtn", "open", "Open programm", true);
-    NewBtn = pictureButton(c, "NewBtn", "new", "New programm", true);
-    SaveBtn = pictureButton(c, "SaveBtn", "save", "Save", true);
-    SaveAsBtn = pictureButton(c, "SaveAsBtn", "saveas", "Save as...", true);
+    LoadBtn = pictureButton(c, "LoadBtn", "open", QT_TR_NOOP("Open programm"), true);
+    NewBtn = pictureButton(c, "NewBtn", "new", QT_TR_NOOP("New programm"), true);
+    SaveBtn = pictureButton(c, "SaveBtn", "save", QT_TR_NOOP("Save"), true);
+    SaveAsBtn = pictureButton(c, "SaveAsBtn", "saveas", QT_TR_NOOP("Save as..."), true);
     int x = kLeft;
     for (QToolButton *button : {LoadBtn, NewBtn, SaveBtn, SaveAsBtn}) {
         button->setGeometry(x, kFileButtonTop, kFileButtonSize, kFileButtonSize);
         x += kFileButtonSize + 2;
     }
     SaveBtn->setEnabled(false);
-    StayOnTopBtn = pictureButton(c, "StayOnTopBtn", "pin0", "Keep RA QEB-Programmer on top", true);
+    StayOnTopBtn =
+        pictureButton(c, "StayOnTopBtn", "pin0", QT_TR_NOOP("Keep RA QEB-Programmer on top"), true);
 
-    Label5 = label(c, "Label5", "Communication Device");
+    Label5 = label(c, "Label5", QT_TR_NOOP("Communication Device"));
     Label5->setGeometry(124, 2, 150, 13);
     CBCOMPort = named(new PortSelector(c), "CBCOMPort");
     for (int port = 1; port <= 9; ++port)
         CBCOMPort->addItem(QStringLiteral("COM%1").arg(port));
     CBCOMPort->setCurrentIndex(1);
     CBCOMPort->setGeometry(124, 16, 72, 22);
-    StartBtn = named(new QPushButton(QStringLiteral("Start"), c), "StartBtn");
+    StartBtn = named(new QPushButton(tr("Start"), c), "StartBtn");
     makeBold(StartBtn);
     StartBtn->setGeometry(200, 15, 60, 24);
 
-    Label4 = label(c, "Label4", "Transfer Speed");
+    Label4 = label(c, "Label4", QT_TR_NOOP("Transfer Speed"));
     Label4->setGeometry(kLeft, 46, 86, 13);
     CBTransSpeed = named(new QComboBox(c), "CBTransSpeed");
     for (const char *speed : kTransferSpeedItems)
-        CBTransSpeed->addItem(QString::fromLatin1(speed));
+        CBTransSpeed->addItem(tr(speed));
     CBTransSpeed->setCurrentIndex(0);
     CBTransSpeed->setGeometry(96, 42, 192, 22);
 
@@ -265,16 +272,18 @@ void TForm1::createControls()
     new JumpGutter(ListBox1);
     LRowInfo = label(c, "LRowInfo", "");
     makeSmallGrey(LRowInfo, false);
-    RemoveBtn = pictureButton(c, "RemoveBtn", "remove", "Remove selected code line", false);
-    UpBtn = pictureButton(c, "UpBtn", "up", "Move code line up", false);
-    DownBtn = pictureButton(c, "DownBtn", "down", "Move code line down", false);
+    RemoveBtn =
+        pictureButton(c, "RemoveBtn", "remove", QT_TR_NOOP("Remove selected code line"), false);
+    UpBtn = pictureButton(c, "UpBtn", "up", QT_TR_NOOP("Move code line up"), false);
+    DownBtn = pictureButton(c, "DownBtn", "down", QT_TR_NOOP("Move code line down"), false);
     int y = kListingTop;
     for (QToolButton *button : {RemoveBtn, UpBtn, DownBtn}) {
         button->setGeometry(kSideButtonLeft, y, kSideButtonSize, kSideButtonSize);
         button->setEnabled(false);
         y += kSideButtonSize + 1;
     }
-    ComInfoBtn = pictureButton(c, "ComInfoBtn", "help", "Show command info (German)", false);
+    ComInfoBtn =
+        pictureButton(c, "ComInfoBtn", "help", QT_TR_NOOP("Show command info (German)"), false);
     ComInfoBtn->resize(kSideButtonSize, kSideButtonSize);
 
     Memo1 = named(new QPlainTextEdit(c), "Memo1");
@@ -295,17 +304,17 @@ void TForm1::createControls()
         return theme.color(isDarkPalette(theme) ? QPalette::ToolTipText : QPalette::WindowText);
     });
     Panel1->setGeometry(kLeft, kListingTop, kListingWidth, 136);
-    Label3 = label(Panel1, "Label3", "Programing...");
+    Label3 = label(Panel1, "Label3", QT_TR_NOOP("Programing..."));
     makeBold(Label3);
     Label3->setGeometry(8, 6, 264, 16);
     ProgressBar = named(new QProgressBar(Panel1), "ProgressBar");
     ProgressBar->setTextVisible(false);
     ProgressBar->setGeometry(8, 26, 264, 16);
-    Label1 = label(Panel1, "Label1", "Write command:");
+    Label1 = label(Panel1, "Label1", QT_TR_NOOP("Write command:"));
     LC = label(Panel1, "LC", "-");
-    Label2 = label(Panel1, "Label2", "Write value:");
+    Label2 = label(Panel1, "Label2", QT_TR_NOOP("Write value:"));
     LV = label(Panel1, "LV", "-");
-    LWait = label(Panel1, "LWait", "Wait...");
+    LWait = label(Panel1, "LWait", QT_TR_NOOP("Wait..."));
     for (QLabel *small : {Label1, LC, Label2, LV, LWait})
         makeSmallGrey(small, true);
     Label1->setGeometry(8, 52, 100, 14);
@@ -313,11 +322,11 @@ void TForm1::createControls()
     Label2->setGeometry(8, 70, 100, 14);
     LV->setGeometry(110, 70, 24, 14);
     LWait->setGeometry(200, 52, 72, 14);
-    CompletedBtn = named(new QPushButton(QStringLiteral("OK"), Panel1), "CompletedBtn");
+    CompletedBtn = named(new QPushButton(tr("OK"), Panel1), "CompletedBtn");
     CompletedBtn->setGeometry(100, 98, 80, 26);
     Panel1->hide();
 
-    InputBox = named(new QGroupBox(QStringLiteral(" Programming Inputs "), c), "InputBox");
+    InputBox = named(new QGroupBox(tr(" Programming Inputs "), c), "InputBox");
     InputBox->resize(kInputBoxWidth, kInputBoxHeight);
     CommandBox = named(new QComboBox(InputBox), "CommandBox");
     for (const std::string &item : commandSelectorItems())
@@ -338,11 +347,12 @@ void TForm1::createControls()
         box->hide();
         x += 16;
     }
-    ReplaceBtn =
-        pictureButton(InputBox, "ReplaceBtn", "replace", "Write/Replace current code line", false);
-    AddBtn =
-        pictureButton(InputBox, "AddBtn", "add", "Add new code line with selected command", false);
-    CommandGridBtn = pictureButton(InputBox, "CommandGridBtn", "grid", "Show command table", false);
+    ReplaceBtn = pictureButton(InputBox, "ReplaceBtn", "replace",
+                               QT_TR_NOOP("Write/Replace current code line"), false);
+    AddBtn = pictureButton(InputBox, "AddBtn", "add",
+                           QT_TR_NOOP("Add new code line with selected command"), false);
+    CommandGridBtn =
+        pictureButton(InputBox, "CommandGridBtn", "grid", QT_TR_NOOP("Show command table"), false);
     x = 230;
     for (QToolButton *button : {ReplaceBtn, AddBtn, CommandGridBtn}) {
         button->setGeometry(x, kInputRowTop - 1, kSideButtonSize, kSideButtonSize);
@@ -351,46 +361,45 @@ void TForm1::createControls()
     ReplaceBtn->setEnabled(false);
     AddBtn->setEnabled(false);
 
-    SimBtn = captionButton(c, "SimBtn", "simulate", "Simulate");
-    TextBtn = captionButton(c, "TextBtn", "pushlist", "Push List");
-    ProgBtn = captionButton(c, "ProgBtn", "program", " Start Programing");
-    ResetBtn = captionButton(c, "ResetBtn", "reset", "  Reset");
+    SimBtn = captionButton(c, "SimBtn", "simulate", QT_TR_NOOP("Simulate"));
+    TextBtn = captionButton(c, "TextBtn", "pushlist", QT_TR_NOOP("Push List"));
+    ProgBtn = captionButton(c, "ProgBtn", "program", QT_TR_NOOP(" Start Programing"));
+    ResetBtn = captionButton(c, "ResetBtn", "reset", QT_TR_NOOP("  Reset"));
     S1Btn = captionButton(c, "S1Btn", "s1", "  S1");
     S2Btn = captionButton(c, "S2Btn", "s2", "  S2");
-    ExitBtn = captionButton(c, "ExitBtn", "exit", "   Exit");
+    ExitBtn = captionButton(c, "ExitBtn", "exit", QT_TR_NOOP("   Exit"));
 
     StringGrid1 = named(new CommandGrid(c), "StringGrid1");
     StringGrid1->move(kGridLeft, kGridTop);
-    RBUpdateLine = named(
-        new QRadioButton(QStringLiteral("Update current line on double click in command grid"), c),
-        "RBUpdateLine");
+    RBUpdateLine =
+        named(new QRadioButton(tr("Update current line on double click in command grid"), c),
+              "RBUpdateLine");
     RBUpdateLine->setGeometry(kGridLeft + 2, kGridTop + kGridHeight + 4, 400, 17);
     RBAddLine =
-        named(new QRadioButton(QStringLiteral("Add new line (see also right mouse button)"), c),
-              "RBAddLine");
+        named(new QRadioButton(tr("Add new line (see also right mouse button)"), c), "RBAddLine");
     RBAddLine->setGeometry(kGridLeft + 2, kGridTop + kGridHeight + 22, 400, 17);
-    CBHint = named(new QCheckBox(QStringLiteral("Don't show hint"), c), "CBHint");
+    CBHint = named(new QCheckBox(tr("Don't show hint"), c), "CBHint");
     CBHint->setGeometry(740, kGridTop + kGridHeight + 4, 140, 17);
 }
 
 void TForm1::createMenus()
 {
     const auto action = [this](QMenu *menu, const char *objectName, const char *text) {
-        QAction *item = menu->addAction(QString::fromLatin1(text));
+        QAction *item = menu->addAction(tr(text));
         item->setObjectName(QLatin1String(objectName));
         return item;
     };
     // The ampersands give the menus access keys (Alt+F, E, V, H); they are not shown.
-    File1 = named(menuBar()->addMenu(QStringLiteral("&File")), "File1");
-    Open1 = action(File1, "Open1", "Open...");
-    New1 = action(File1, "New1", "New");
-    Save1 = action(File1, "Save1", "Save");
-    Saveas1 = action(File1, "Saveas1", "Save as...");
+    File1 = named(menuBar()->addMenu(tr("&File")), "File1");
+    Open1 = action(File1, "Open1", QT_TR_NOOP("Open..."));
+    New1 = action(File1, "New1", QT_TR_NOOP("New"));
+    Save1 = action(File1, "Save1", QT_TR_NOOP("Save"));
+    Saveas1 = action(File1, "Saveas1", QT_TR_NOOP("Save as..."));
     File1->addSeparator();
     m_recent = new RecentProgramsMenu(File1);
     File1->addMenu(m_recent);
     File1->addSeparator();
-    Exit1 = action(File1, "Exit1", "Exit");
+    Exit1 = action(File1, "Exit1", QT_TR_NOOP("Exit"));
     Open1->setShortcut(QKeySequence::Open);
     New1->setShortcut(QKeySequence::New);
     Save1->setShortcut(QKeySequence::Save);
@@ -398,16 +407,16 @@ void TForm1::createMenus()
     Exit1->setShortcuts(keysWith(Qt::CTRL | Qt::Key_Q, QKeySequence::Quit));
     Save1->setEnabled(false);
 
-    Edit1 = named(menuBar()->addMenu(QStringLiteral("&Edit")), "Edit1");
+    Edit1 = named(menuBar()->addMenu(tr("&Edit")), "Edit1");
     Edit1->addAction(m_history->undoAction());
     Edit1->addAction(m_history->redoAction());
     Edit1->addSeparator();
-    Add1 = action(Edit1, "Add1", "Add selected command");
-    Replace1 = action(Edit1, "Replace1", "Replace code line");
-    Remove1 = action(Edit1, "Remove1", "Remove code line");
+    Add1 = action(Edit1, "Add1", QT_TR_NOOP("Add selected command"));
+    Replace1 = action(Edit1, "Replace1", QT_TR_NOOP("Replace code line"));
+    Remove1 = action(Edit1, "Remove1", QT_TR_NOOP("Remove code line"));
     Edit1->addSeparator();
-    Up1 = action(Edit1, "Up1", "Move line up");
-    Down1 = action(Edit1, "Down1", "Move line down");
+    Up1 = action(Edit1, "Up1", QT_TR_NOOP("Move line up"));
+    Down1 = action(Edit1, "Down1", QT_TR_NOOP("Move line down"));
     Add1->setShortcut(QKeySequence(Qt::Key_Insert));
     Replace1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     Remove1->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -420,18 +429,18 @@ void TForm1::createMenus()
     for (QAction *item : {Add1, Replace1, Remove1, Up1, Down1})
         item->setEnabled(false);
 
-    View1 = named(menuBar()->addMenu(QStringLiteral("&View")), "View1");
-    Info1 = action(View1, "Info1", "Show command info");
-    Showcommandtable1 = action(View1, "Showcommandtable1", "Show command table");
-    About1 = action(View1, "About1", "About...");
+    View1 = named(menuBar()->addMenu(tr("&View")), "View1");
+    Info1 = action(View1, "Info1", QT_TR_NOOP("Show command info"));
+    Showcommandtable1 = action(View1, "Showcommandtable1", QT_TR_NOOP("Show command table"));
+    About1 = action(View1, "About1", QT_TR_NOOP("About..."));
     Info1->setCheckable(true);
     Showcommandtable1->setCheckable(true);
 
-    Help1 = named(menuBar()->addMenu(QStringLiteral("&Help")), "Help1");
-    Manual1 = action(Help1, "Manual1", "User manual");
-    Reference1 = action(Help1, "Reference1", "Instruction reference");
+    Help1 = named(menuBar()->addMenu(tr("&Help")), "Help1");
+    Manual1 = action(Help1, "Manual1", QT_TR_NOOP("User manual"));
+    Reference1 = action(Help1, "Reference1", QT_TR_NOOP("Instruction reference"));
     Help1->addSeparator();
-    About2 = action(Help1, "About2", "About...");
+    About2 = action(Help1, "About2", QT_TR_NOOP("About..."));
     Manual1->setShortcuts(keysWith(Qt::Key_F1, QKeySequence::HelpContents));
 
     giveShortcut(SimBtn, Qt::Key_F5);
@@ -493,7 +502,7 @@ void TForm1::FormCreate()
 {
     m_fileName = QString::fromLatin1(kUnnamed);
     m_modified = false;
-    LFileName->setText(QString::fromLatin1(kUnnamed));
+    LFileName->setText(tr(kUnnamed));
     m_listingBottomGap = kListingBottomGap;
 }
 
@@ -630,7 +639,7 @@ void TForm1::setDocumentCommandsEnabled(bool enabled)
 void TForm1::setDocumentName(const QString &path)
 {
     m_fileName = path;
-    LFileName->setText(nameOf(path));
+    LFileName->setText(shownName(path));
 }
 
 bool TForm1::loadDocument(const QString &path)
@@ -654,9 +663,9 @@ bool TForm1::askToSaveChanges()
 {
     if (!m_modified)
         return true;
-    const int answer = ShowSoundMessage(
-        QStringLiteral("Save changes to \"%1\"").arg(nameOf(m_fileName)),
-        QString::fromLatin1(kSaveQuestionCaption), MsgKind::Information, MbYes | MbNo | MbCancel);
+    const int answer = ShowSoundMessage(tr("Save changes to \"%1\"").arg(shownName(m_fileName)),
+                                        QString::fromLatin1(kSaveQuestionCaption),
+                                        MsgKind::Information, MbYes | MbNo | MbCancel);
     if (answer == kResultNo)
         return true;
     if (answer != kResultYes)
@@ -692,9 +701,9 @@ TForm1::SaveResult TForm1::saveAs()
     const QString path = decodeFileName(saveAsFinalName(encodeFileName(chosen)));
     // The dialog asked about the name as typed; the extension may have changed since.
     if (path != chosen && fileExists(encodeFileName(path))) {
-        const int answer = ShowSoundMessage(
-            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(nameOf(path)),
-            QString::fromLatin1(kAppTitle), MsgKind::Information, MbYes | MbNo);
+        const int answer =
+            ShowSoundMessage(tr("%1 already exists.\nDo you want to replace it?").arg(nameOf(path)),
+                             QString::fromLatin1(kAppTitle), MsgKind::Information, MbYes | MbNo);
         if (answer != kResultYes)
             return SaveResult::Cancelled;
     }

@@ -29,8 +29,8 @@ namespace qeb {
 
 namespace {
 
-constexpr const char *kStartCaption = "Start";
-constexpr const char *kStopCaption = "Stop";
+constexpr const char *kStartCaption = QT_TRANSLATE_NOOP("qeb::TForm1", "Start");
+constexpr const char *kStopCaption = QT_TRANSLATE_NOOP("qeb::TForm1", "Stop");
 
 const QColor kOpenPortColour(0, 0, 255);  // StartBtn while the port is open
 const QColor kHighlightColour(255, 0, 0); // the panel's active labels and running headline
@@ -39,9 +39,10 @@ const QColor kQuietLabelColour(128, 128, 128);
 const QColor kRunListingColour(192, 192, 192); // the listing while it is being transferred
 
 // Why ResetBtn, S1Btn and S2Btn take no press while the progress panel is shown.
-constexpr const char *kManualLockedTip =
+constexpr const char *kManualLockedTip = QT_TRANSLATE_NOOP(
+    "qeb::TForm1",
     "Locked while programming: a press by hand would change the program being transferred. "
-    "Free again after OK or Cancel on the progress panel.";
+    "Free again after OK or Cancel on the progress panel.");
 
 // The device label sits left of the selector, under the file buttons.
 constexpr QRect kDeviceLabelGeometry(8, 30, 112, 12);
@@ -207,7 +208,7 @@ bool TForm1::isProgrammingRunActive() const
 
 void TForm1::portClosed(const QString &reason)
 {
-    StartBtn->setText(QString::fromLatin1(kStartCaption));
+    StartBtn->setText(tr(kStartCaption));
     OwnColours::of(StartBtn).clear(QPalette::ButtonText);
     // After a run the selector waits for the panel to be dismissed.
     CBCOMPort->setEnabled(!isProgrammingRunActive());
@@ -239,19 +240,19 @@ void TForm1::StartBtnClick()
     }
     m_portControl->watch.setWatching(false);
     CBCOMPort->setEnabled(false);
-    StartBtn->setText(QString::fromLatin1(kStopCaption));
+    StartBtn->setText(tr(kStopCaption));
     setOwnTextColour(StartBtn, QPalette::ButtonText, kOpenPortColour);
 }
 
 void TForm1::CBCOMPortChange()
 {
     closePort();
-    StartBtn->setText(QString::fromLatin1(kStartCaption));
+    StartBtn->setText(tr(kStartCaption));
 }
 
 void TForm1::showPortNotStarted()
 {
-    ShowSoundMessage(QString::fromLatin1(kPortNotStartedMessage), QString::fromLatin1(kAppTitle),
+    ShowSoundMessage(runText(kPortNotStartedMessage), QString::fromLatin1(kAppTitle),
                      MsgKind::Information, MbOK);
 }
 
@@ -344,7 +345,7 @@ void TForm1::setRunControlsEnabled(bool enabled)
         control->setEnabled(enabled);
     for (QAction *item : {Add1, Remove1, Up1, Down1})
         item->setEnabled(enabled);
-    const QString manualTip = enabled ? QString() : QString::fromLatin1(kManualLockedTip);
+    const QString manualTip = enabled ? QString() : tr(kManualLockedTip);
     for (QPushButton *button : {ResetBtn, S1Btn, S2Btn}) {
         button->setEnabled(enabled);
         button->setToolTip(manualTip);

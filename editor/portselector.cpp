@@ -3,6 +3,7 @@
 #include "link/portdevicewatch.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <memory>
@@ -33,22 +34,26 @@ QMenu *PortSelector::entryMenu(QWidget *parent)
     const QString name = portEntryName(index);
     auto *menu = new QMenu(parent);
 
-    QAction *free = menu->addAction(QStringLiteral("Free %1 for another device").arg(name));
+    QAction *free = menu->addAction(
+        QCoreApplication::translate("qeb::PortSelector", "Free %1 for another device").arg(name));
     free->setObjectName(QString::fromLatin1(kFreeItem));
     free->setEnabled(m_watch->entry(index).state == EntryState::Unplugged);
     connect(free, &QAction::triggered, this, [this, index] { m_watch->free(index); });
 
     menu->addSeparator();
     if (m_watch->devices().empty()) {
-        QAction *none = menu->addAction(QStringLiteral("No serial device found"));
+        QAction *none = menu->addAction(
+            QCoreApplication::translate("qeb::PortSelector", "No serial device found"));
         none->setObjectName(QString::fromLatin1(kNoDeviceItem));
         none->setEnabled(false);
     }
     for (const SerialDevice &device : m_watch->devices()) {
         const int owner = m_watch->entryOf(device.path);
-        QString text = QStringLiteral("Use %1").arg(deviceText(device));
+        QString text =
+            QCoreApplication::translate("qeb::PortSelector", "Use %1").arg(deviceText(device));
         if (owner >= 0 && owner != index)
-            text += QStringLiteral(" (now %1)").arg(portEntryName(owner));
+            text += QCoreApplication::translate("qeb::PortSelector", " (now %1)")
+                        .arg(portEntryName(owner));
         QAction *use = menu->addAction(text);
         use->setObjectName(QString::fromLatin1(kUseItem));
         use->setCheckable(true);

@@ -5,8 +5,7 @@
 namespace qeb {
 
 RecentProgramsMenu::RecentProgramsMenu(QWidget *parent)
-    : QMenu(QStringLiteral("Recent programs"), parent),
-      m_clear(new QAction(QStringLiteral("Clear list"), this))
+    : QMenu(tr("Recent programs"), parent), m_clear(new QAction(tr("Clear list"), this))
 {
     setObjectName(QStringLiteral("RecentPrograms1"));
     menuAction()->setObjectName(QStringLiteral("RecentPrograms1Item"));

@@ -20,10 +20,12 @@
 namespace qeb {
 namespace {
 
-constexpr const char *kCaption = "About...";
+constexpr const char *kCaption = QT_TRANSLATE_NOOP("qeb::TFormAbout", "About...");
 constexpr const char *kProductName = "RA QEB-Programmer   (Jan/2015)";
-constexpr const char *kLinkText = "Instruction reference (user manual)";
-constexpr const char *kNotice =
+constexpr const char *kLinkText =
+    QT_TRANSLATE_NOOP("qeb::TFormAbout", "Instruction reference (user manual)");
+constexpr const char *kNotice = QT_TRANSLATE_NOOP(
+    "qeb::TFormAbout",
     "QEB Programmer writes, simulates and transfers programs for the QEB controller.\n\n"
     "Check the wiring before a transfer: the serial port's lines must reach the controller's "
     "buttons only through a suitable interface, never directly. Programming is at your own "
@@ -31,7 +33,7 @@ constexpr const char *kNotice =
     "The simulator is a teaching aid; it does not model every detail of the controller and "
     "traps no errors.\n\n"
     "Click the logo to open the user manual, or the link below it for the instruction "
-    "reference.";
+    "reference.");
 
 constexpr QSize kClientSize(576, 288);
 constexpr QRect kPanelPlace(8, 8, 560, 233);
@@ -98,7 +100,7 @@ QPixmap paintLogo()
     p.setFont(subtitle);
     p.setPen(kLogoSubtitle);
     p.drawText(QRectF(60, 27, 186, 16), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("user manual \u203a"));
+               TFormAbout::tr("user manual \u203a"));
     return logo;
 }
 
@@ -122,7 +124,7 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
       m_memo(new QPlainTextEdit(m_panel)), m_ok(new QPushButton(QStringLiteral("OK"), this)),
       m_open([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(tr(kCaption));
     setFixedSize(kClientSize);
 
     m_panel->setObjectName(QStringLiteral("Panel1"));
@@ -138,8 +140,7 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     bold.setBold(true);
     product->setFont(bold);
     product->adjustSize();
-    const QLabel *caption =
-        label(QStringLiteral("Version:"), m_panel, "Label1", kVersionCaptionPos);
+    const QLabel *caption = label(tr("Version:"), m_panel, "Label1", kVersionCaptionPos);
     // Set here, so the version is there before the window is first shown.
     label(QString::fromStdString(versionText()), m_panel, "LVersion",
           QPoint(caption->geometry().right() + kVersionGap, kVersionCaptionPos.y()));
@@ -150,7 +151,7 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->installEventFilter(this);
 
-    m_link = label(QString::fromLatin1(kLinkText), m_panel, "Label2", kLinkPos);
+    m_link = label(tr(kLinkText), m_panel, "Label2", kLinkPos);
     QFont underlined = m_link->font();
     underlined.setUnderline(true);
     m_link->setFont(underlined);
@@ -163,7 +164,7 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     m_memo->setGeometry(kMemoPlace);
     m_memo->setReadOnly(true);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_memo->setPlainText(QString::fromUtf8(kNotice));
+    m_memo->setPlainText(tr(kNotice));
 
     m_ok->setObjectName(QStringLiteral("OKButton"));
     m_ok->setGeometry(kOkPlace);
@@ -226,12 +227,11 @@ void TFormAbout::openManualPage(const char *page)
 {
     const QString path = manualPath(QString::fromLatin1(page));
     if (path.isEmpty()) {
-        ShowErrorBox(QStringLiteral("Cannot find the user manual page \"%1\"")
-                         .arg(QString::fromLatin1(page)));
+        ShowErrorBox(tr("Cannot find the user manual page \"%1\"").arg(QString::fromLatin1(page)));
         return;
     }
     if (!m_open(QUrl::fromLocalFile(path)))
-        ShowErrorBox(QStringLiteral("Cannot open \"%1\"").arg(path));
+        ShowErrorBox(tr("Cannot open \"%1\"").arg(path));
 }
 
 } // namespace qeb

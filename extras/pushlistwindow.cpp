@@ -16,8 +16,9 @@
 namespace qeb {
 namespace {
 
-constexpr const char *kCaption = "Button Push List";
-constexpr const char *kTextFileFilter = "Text File|*.txt";
+constexpr const char *kCaption = QT_TRANSLATE_NOOP("qeb::TFormPushList", "Button Push List");
+// The description is translated; the pattern stays.
+constexpr const char *kTextFileFilter = QT_TRANSLATE_NOOP("qeb::TFormPushList", "Text File|*.txt");
 
 // The window's outer width may move between these two; Qt limits the client area, so the
 // two sizing borders come off.
@@ -64,13 +65,13 @@ QString joined(const Lines &lines)
 
 TFormPushList::TFormPushList(QWidget *mainWindow)
     : QDialog(mainWindow), m_memo(new QPlainTextEdit(this)),
-      m_save(new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                             QStringLiteral("SaveBtn"), this)),
-      m_close(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                              QStringLiteral("CloseBtn"), this))
+      m_save(
+          new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("SaveBtn"), this)),
+      m_close(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("CloseBtn"),
+                              this))
 {
     setObjectName(QStringLiteral("FormPushList"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(tr(kCaption));
     m_memo->setObjectName(QStringLiteral("Memo1"));
     m_save->setObjectName(QStringLiteral("SaveBtn"));
     m_close->setObjectName(QStringLiteral("CloseBtn"));
@@ -135,7 +136,7 @@ void TFormPushList::FormShow()
 
 void TFormPushList::SaveBtnClick()
 {
-    const QString name = userDialogs().saveFileName(this, QString::fromLatin1(kTextFileFilter));
+    const QString name = userDialogs().saveFileName(this, tr(kTextFileFilter));
     if (name.isEmpty())
         return;
     writeTextFileOrReport(name, m_text);

@@ -1,5 +1,6 @@
 #include "link/portdevices.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +17,15 @@ namespace qeb {
 
 namespace {
 
-constexpr const char *kNoDevice = "no device";
-constexpr const char *kUnplugged = "(unplugged)";
+constexpr const char *kNoDevice = QT_TRANSLATE_NOOP("qeb::PortDevices", "no device");
+constexpr const char *kUnplugged = QT_TRANSLATE_NOOP("qeb::PortDevices", "(unplugged)");
+
+// The texts the port selector shows, in the user's language where a catalogue is installed.
+QString text(const char *english)
+{
+    return QCoreApplication::translate("qeb::PortDevices", english);
+}
+
 constexpr char16_t kEmDash = u'\u2014';
 
 bool isUsbAdapter(const SerialDevice &device)
@@ -129,7 +137,8 @@ QString deviceText(const SerialDevice &device)
     if (!device.manufacturer.isEmpty() && device.manufacturer != device.description)
         details << device.manufacturer;
     if (!device.serialNumber.isEmpty())
-        details << QStringLiteral("serial ") + device.serialNumber;
+        details << QCoreApplication::translate("qeb::PortDevices", "serial %1")
+                       .arg(device.serialNumber);
     if (details.isEmpty())
         return device.path;
     return device.path + QLatin1Char(' ') + QChar(kEmDash) + QLatin1Char(' ') +
@@ -142,11 +151,11 @@ QString portEntryLabel(const PortEntry &entry)
     case EntryState::Present:
         return deviceText(entry.device);
     case EntryState::Unplugged:
-        return QString::fromLatin1(kUnplugged) + QLatin1Char(' ') + deviceText(entry.device);
+        return text(kUnplugged) + QLatin1Char(' ') + deviceText(entry.device);
     case EntryState::Free:
         break;
     }
-    return QString::fromLatin1(kNoDevice);
+    return text(kNoDevice);
 }
 
 QString portEntryToolTip(int index, const PortEntry &entry)
@@ -158,7 +167,8 @@ QString portEntryOpenFailure(int index, const PortEntry &entry)
 {
     if (entry.state != EntryState::Unplugged)
         return {};
-    return QStringLiteral("Cannot open %1: its device is unplugged (%2)")
+    return QCoreApplication::translate("qeb::PortDevices",
+                                       "Cannot open %1: its device is unplugged (%2)")
         .arg(portEntryName(index), deviceText(entry.device));
 }
 

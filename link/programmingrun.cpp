@@ -2,6 +2,8 @@
 
 #include "model/common.h"
 
+#include <QCoreApplication>
+
 #include <string>
 
 namespace qeb {
@@ -68,6 +70,11 @@ void addS2Press(std::vector<RunStep> &plan, const RunPauses &pauses)
 
 } // namespace
 
+QString runText(const char *text)
+{
+    return QCoreApplication::translate("qeb::ProgrammingRun", text);
+}
+
 int speedFactor(int speedIndex)
 {
     return speedIndex < 0 ? 0 : speedIndex + 1;
@@ -132,15 +139,20 @@ StartResult ProgrammingRun::start(const Lines &lines, int speedIndex)
 {
     using Status = StartResult::Status;
     if (m_state != RunState::Idle)
-        return {Status::Busy, QStringLiteral("A programming run is still shown"), -1};
+        return {
+            Status::Busy,
+            QCoreApplication::translate("qeb::ProgrammingRun", "A programming run is still shown"),
+            -1};
     if (!m_port.isOpen())
-        return {Status::PortNotStarted, QString::fromLatin1(kPortNotStartedMessage), -1};
+        return {Status::PortNotStarted, runText(kPortNotStartedMessage), -1};
     if (lines.size() > static_cast<std::size_t>(kMaxLines)) {
-        return {Status::InvalidListing,
-                QStringLiteral("The program has %1 lines; the controller holds at most %2.")
-                    .arg(lines.size())
-                    .arg(kMaxLines),
-                -1};
+        return {
+            Status::InvalidListing,
+            QCoreApplication::translate(
+                "qeb::ProgrammingRun", "The program has %1 lines; the controller holds at most %2.")
+                .arg(lines.size())
+                .arg(kMaxLines),
+            -1};
     }
     std::vector<LineCode> codes;
     codes.reserve(lines.size());
@@ -165,7 +177,7 @@ StartResult ProgrammingRun::start(const Lines &lines, int speedIndex)
     m_view.visible = true;
     m_view.lineCount = static_cast<int>(codes.size());
     m_view.maximum = 2 * m_view.lineCount + 1;
-    m_view.buttonCaption = QString::fromLatin1(kCancelCaption);
+    m_view.buttonCaption = runText(kCancelCaption);
     notify();
     // The panel is drawn before the first press.
     m_scheduler.callAt(m_scheduler.now(), [this] { advance(); });
@@ -224,8 +236,8 @@ void ProgrammingRun::finish()
     }
     m_state = RunState::Completed;
     m_view.state = m_state;
-    m_view.headline = QString::fromLatin1(kCompletedHeadline);
-    m_view.buttonCaption = QString::fromLatin1(kOkCaption);
+    m_view.headline = runText(kCompletedHeadline);
+    m_view.buttonCaption = runText(kOkCaption);
     m_view.commandDigit = QString::fromLatin1(kNoDigit);
     m_view.valueDigit = QString::fromLatin1(kNoDigit);
     m_view.highlight = Highlight::None;

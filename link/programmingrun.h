@@ -20,8 +20,11 @@
 namespace qeb {
 
 // Items of the transfer speed selector; the index is the stored speed setting.
-inline constexpr const char *kTransferSpeedItems[] = {"modern PC", "mid Pentium (or virtual PC)",
-                                                      "early Pentium", "486'er"};
+// The selector shows them translated.
+inline constexpr const char *kTransferSpeedItems[] = {
+    QT_TRANSLATE_NOOP("qeb::TForm1", "modern PC"),
+    QT_TRANSLATE_NOOP("qeb::TForm1", "mid Pentium (or virtual PC)"),
+    QT_TRANSLATE_NOOP("qeb::TForm1", "early Pentium"), QT_TRANSLATE_NOOP("qeb::TForm1", "486'er")};
 
 // 1 for "modern PC" up to 4 for "486'er"; 0 with no speed selected (index -1), which leaves
 // only the fixed parts of the pauses.
@@ -71,14 +74,19 @@ struct RunStep
 // The steps that enter the code bytes at speed factor `factor`.
 std::vector<RunStep> runPlan(const std::vector<LineCode> &codes, int factor);
 
-// Texts of the progress panel.
-inline constexpr const char *kRunningHeadline = "Programing...";
-inline constexpr const char *kCompletedHeadline = "Programing completed";
-inline constexpr const char *kCancelCaption = "Cancel";
-inline constexpr const char *kOkCaption = "OK";
+// Texts of the progress panel, in English; runText() gives them in the user's language.
+inline constexpr const char *kRunningHeadline =
+    QT_TRANSLATE_NOOP("qeb::ProgrammingRun", "Programing...");
+inline constexpr const char *kCompletedHeadline =
+    QT_TRANSLATE_NOOP("qeb::ProgrammingRun", "Programing completed");
+inline constexpr const char *kCancelCaption = QT_TRANSLATE_NOOP("qeb::ProgrammingRun", "Cancel");
+inline constexpr const char *kOkCaption = QT_TRANSLATE_NOOP("qeb::ProgrammingRun", "OK");
 inline constexpr const char *kNoDigit = "-";
 // Answer to a run (or a press by hand) while the port is closed.
-inline constexpr const char *kPortNotStartedMessage = "Please start COM-Port first!";
+inline constexpr const char *kPortNotStartedMessage =
+    QT_TRANSLATE_NOOP("qeb::ProgrammingRun", "Please start COM-Port first!");
+// One of the texts above as the windows show it: translated when a catalogue is installed.
+QString runText(const char *text);
 
 enum class RunState {
     Idle,       // no panel
@@ -93,13 +101,13 @@ struct ProgressView
 {
     RunState state = RunState::Idle;
     bool visible = false;
-    QString headline = QString::fromLatin1(kRunningHeadline); // blue when Completed, else red
+    QString headline = runText(kRunningHeadline); // blue when Completed, else red
     int maximum = 0; // 2 n + 1: entering programming mode and every nibble
     int position = 0;
     Highlight highlight = Highlight::None;
     QString commandDigit = QString::fromLatin1(kNoDigit); // LC
     QString valueDigit = QString::fromLatin1(kNoDigit);   // LV
-    QString buttonCaption = QString::fromLatin1(kOkCaption);
+    QString buttonCaption = runText(kOkCaption);
     int line = -1;     // index of the code line being transferred, -1 before the first
     int lineCount = 0; // n
 };

@@ -1,5 +1,6 @@
 #include "link/serialportlines.h"
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 
 #ifdef Q_OS_UNIX
@@ -64,22 +65,22 @@ DeviceAccess deviceAccess(const QString &device)
 QString openFailureText(const QString &port, QSerialPort::SerialPortError error,
                         const QString &systemText, const DeviceAccess &access)
 {
-    const QString head = QStringLiteral("Cannot open %1: ").arg(port);
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
-        return head + QStringLiteral("the device does not exist");
+        return SerialPortLines::tr("Cannot open %1: the device does not exist").arg(port);
     case QSerialPort::PermissionError:
         if (access.denied) {
             const QString group =
                 access.group.isEmpty() ? QString::fromLatin1(kUsualSerialGroup) : access.group;
-            return head + QStringLiteral("permission denied; the user must be in the group "
-                                         "\"%1\" that owns the device (log in again after "
-                                         "being added)")
-                              .arg(group);
+            return SerialPortLines::tr(
+                       "Cannot open %1: permission denied; the user must be in the group "
+                       "\"%2\" that owns the device (log in again after being added)")
+                .arg(port, group);
         }
-        return head + QStringLiteral("the device is in use by another program");
+        return SerialPortLines::tr("Cannot open %1: the device is in use by another program")
+            .arg(port);
     default:
-        return head + systemText;
+        return SerialPortLines::tr("Cannot open %1: %2").arg(port, systemText);
     }
 }
 
@@ -95,9 +96,8 @@ bool SerialPortLines::open(const QString &device, const QString &name)
     close();
     m_portText = portText(name, device);
     if (device.isEmpty()) {
-        setError(name.isEmpty()
-                     ? QStringLiteral("Cannot open the port: no port is chosen")
-                     : QStringLiteral("Cannot open %1: no serial device stands for it").arg(name));
+        setError(name.isEmpty() ? tr("Cannot open the port: no port is chosen")
+                                : tr("Cannot open %1: no serial device stands for it").arg(name));
         return false;
     }
     const QScopedValueRollback<bool> guard(m_inCall, true);
@@ -110,7 +110,7 @@ bool SerialPortLines::open(const QString &device, const QString &name)
     }
     // RTS cannot be switched by hand while hardware flow control owns it.
     if (!m_port.setFlowControl(QSerialPort::NoFlowControl)) {
-        setError(QStringLiteral("Cannot open %1: %2").arg(m_portText, m_port.errorString()));
+        setError(tr("Cannot open %1: %2").arg(m_portText, m_port.errorString()));
         m_port.clearError();
         m_port.close();
         return false;
@@ -137,10 +137,10 @@ bool SerialPortLines::isOpen() const
 
 bool SerialPortLines::setLine(ButtonLine line, bool on)
 {
-    const QString action = on ? QStringLiteral("press") : QStringLiteral("release");
     if (!m_port.isOpen()) {
-        setError(
-            QStringLiteral("Cannot %1 %2: the port is not open").arg(action, buttonName(line)));
+        setError((on ? tr("Cannot press %1: the port is not open")
+                     : tr("Cannot release %1: the port is not open"))
+                     .arg(buttonName(line)));
         return false;
     }
     const QScopedValueRollback<bool> guard(m_inCall, true);
@@ -158,8 +158,8 @@ bool SerialPortLines::setLine(ButtonLine line, bool on)
     }
     if (!done) {
         setError(
-            QStringLiteral("Cannot %1 %2 (%3) on %4: %5")
-                .arg(action, buttonName(line), signalName(line), m_portText, m_port.errorString()));
+            (on ? tr("Cannot press %1 (%2) on %3: %4") : tr("Cannot release %1 (%2) on %3: %4"))
+                .arg(buttonName(line), signalName(line), m_portText, m_port.errorString()));
         m_port.clearError();
     }
     return done;
@@ -174,13 +174,13 @@ void SerialPortLines::onError(QSerialPort::SerialPortError error)
     case QSerialPort::ResourceError:
     case QSerialPort::ReadError:
     case QSerialPort::WriteError:
-        cause = QStringLiteral("the device was removed or stopped responding");
+        cause = tr("the device was removed or stopped responding");
         break;
     default:
         cause = m_port.errorString();
         break;
     }
-    const QString message = QStringLiteral("%1 failed and was closed: %2").arg(m_portText, cause);
+    const QString message = tr("%1 failed and was closed: %2").arg(m_portText, cause);
     {
         const QScopedValueRollback<bool> guard(m_inCall, true);
         m_port.close();

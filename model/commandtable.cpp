@@ -1,6 +1,7 @@
 #include "model/commandtable.h"
 
 #include "model/common.h"
+#include "model/translated.h"
 
 namespace qeb {
 
@@ -42,43 +43,61 @@ struct CellRule
 
 // Cells whose meaning the text alone does not tell.
 constexpr CellRule kCellRules[] = {
-    {2, 4, "Program end"},
-    {3, 6, "Write value of variable A into variable B"},
-    {3, 7, "Write value of variable B into variable A"},
-    {3, 8, "Add 1 to variable A"},
-    {4, 6, "Write value of variable A into variable C"},
-    {4, 7, "Write value of variable C into variable A"},
-    {4, 8, "Subtract 1 from variable A"},
-    {5, 6, "Write value of variable A into variable D"},
-    {5, 7, "Write value of variable D into variable A"},
-    {5, 8, "Add variable B to variable A"},
-    {6, 6, "Same as Port, but uses value of variable A (0-15)"},
-    {6, 7, "Writes decimal cross sum of all four inputs into variable A"},
-    {6, 8, "Subtract variable B from variable A"},
-    {7, 6, "Single bit controll output Pin 1"},
-    {7, 7, "Write status of input 0 into variable A - either \"1\" or \"0\""},
-    {7, 8, "Multiply variable A with variable B"},
-    {8, 6, "Single bit controll output Pin 2"},
-    {8, 7, "Write status of input 1 into variable A - either \"1\" or \"0\""},
-    {8, 8, "Divide variable A by variable B"},
-    {9, 6, "Single bit controll output Pin 3"},
-    {9, 7, "Write status of input 2 into variable A - either \"1\" or \"0\""},
+    {2, 4, QT_TRANSLATE_NOOP("qeb::CommandTable", "Program end")},
+    {3, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Write value of variable A into variable B")},
+    {3, 7, QT_TRANSLATE_NOOP("qeb::CommandTable", "Write value of variable B into variable A")},
+    {3, 8, QT_TRANSLATE_NOOP("qeb::CommandTable", "Add 1 to variable A")},
+    {4, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Write value of variable A into variable C")},
+    {4, 7, QT_TRANSLATE_NOOP("qeb::CommandTable", "Write value of variable C into variable A")},
+    {4, 8, QT_TRANSLATE_NOOP("qeb::CommandTable", "Subtract 1 from variable A")},
+    {5, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Write value of variable A into variable D")},
+    {5, 7, QT_TRANSLATE_NOOP("qeb::CommandTable", "Write value of variable D into variable A")},
+    {5, 8, QT_TRANSLATE_NOOP("qeb::CommandTable", "Add variable B to variable A")},
+    {6, 6,
+     QT_TRANSLATE_NOOP("qeb::CommandTable", "Same as Port, but uses value of variable A (0-15)")},
+    {6, 7,
+     QT_TRANSLATE_NOOP("qeb::CommandTable",
+                       "Writes decimal cross sum of all four inputs into variable A")},
+    {6, 8, QT_TRANSLATE_NOOP("qeb::CommandTable", "Subtract variable B from variable A")},
+    {7, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Single bit controll output Pin 1")},
+    {7, 7,
+     QT_TRANSLATE_NOOP("qeb::CommandTable",
+                       "Write status of input 0 into variable A - either \"1\" or \"0\"")},
+    {7, 8, QT_TRANSLATE_NOOP("qeb::CommandTable", "Multiply variable A with variable B")},
+    {8, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Single bit controll output Pin 2")},
+    {8, 7,
+     QT_TRANSLATE_NOOP("qeb::CommandTable",
+                       "Write status of input 1 into variable A - either \"1\" or \"0\"")},
+    {8, 8, QT_TRANSLATE_NOOP("qeb::CommandTable", "Divide variable A by variable B")},
+    {9, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Single bit controll output Pin 3")},
+    {9, 7,
+     QT_TRANSLATE_NOOP("qeb::CommandTable",
+                       "Write status of input 2 into variable A - either \"1\" or \"0\"")},
     {9, 8,
-     "Logical connection of variable A and B (binary)\re.g. 10 (1010) AND 3 (0011) = 2 (0010)"},
-    {10, 6, "Single bit controll output Pin 4"},
-    {10, 7, "Write status of input 3 into variable A - either \"1\" or \"0\""},
+     QT_TRANSLATE_NOOP("qeb::CommandTable", "Logical connection of variable A and B (binary)\re.g. "
+                                            "10 (1010) AND 3 (0011) = 2 (0010)")},
+    {10, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Single bit controll output Pin 4")},
+    {10, 7,
+     QT_TRANSLATE_NOOP("qeb::CommandTable",
+                       "Write status of input 3 into variable A - either \"1\" or \"0\"")},
     {10, 8,
-     "Logical connection of variable A and B (binary)\re.g. 10 (1010) OR 3 (0011) = 11 (1011)"},
-    {11, 6, "Value of variable A to PWM output (0-15)"},
+     QT_TRANSLATE_NOOP("qeb::CommandTable", "Logical connection of variable A and B (binary)\re.g. "
+                                            "10 (1010) OR 3 (0011) = 11 (1011)")},
+    {11, 6, QT_TRANSLATE_NOOP("qeb::CommandTable", "Value of variable A to PWM output (0-15)")},
     {11, 7,
-     "Separat analog input AD1 does not exists on ATtiny44-QEB,\rplease use Din2 or Din3 as analog "
-     "input instead"},
+     QT_TRANSLATE_NOOP("qeb::CommandTable", "Separat analog input AD1 does not exists on "
+                                            "ATtiny44-QEB,\rplease use Din2 or Din3 as analog "
+                                            "input instead")},
     {11, 8,
-     "Logical connection of variable A and B (binary)\re.g. 10 (1010) XOR 3 (0011) = 9 (1001)"},
+     QT_TRANSLATE_NOOP("qeb::CommandTable", "Logical connection of variable A and B (binary)\re.g. "
+                                            "10 (1010) XOR 3 (0011) = 9 (1001)")},
     {12, 7,
-     "Separat analog input AD2 does not exists on ATtiny44-QEB,\rplease use Din2 or Din3 as analog "
-     "input instead"},
-    {12, 8, "Negate variable A (binary)\re.g. NOT 10 (1010) = 5 (0101)"},
+     QT_TRANSLATE_NOOP("qeb::CommandTable", "Separat analog input AD2 does not exists on "
+                                            "ATtiny44-QEB,\rplease use Din2 or Din3 as analog "
+                                            "input instead")},
+    {12, 8,
+     QT_TRANSLATE_NOOP("qeb::CommandTable",
+                       "Negate variable A (binary)\re.g. NOT 10 (1010) = 5 (0101)")},
 };
 
 // Line number of a jump target: the hexadecimal digit t plus one, in decimal.
@@ -91,37 +110,58 @@ std::string lineNumber(const std::string &t)
 // The hint a column gives every cell from its first hinted row on.
 std::string columnHint(int column, int row, const std::string &t)
 {
+    const auto hint = [](const char *english, std::initializer_list<std::string> args) {
+        return translated("qeb::CommandTable", english, args);
+    };
     switch (column) {
     case 2: {
         const auto value = parseInt(t);
-        return value ? "Set output ports \"" + bitPattern(*value) + "\"" : std::string();
+        return value ? hint(QT_TRANSLATE_NOOP("qeb::CommandTable", "Set output ports \"%1\""),
+                            {bitPattern(*value)})
+                     : std::string();
     }
     case 3:
-        return "Program pause for " + t;
+        return hint(QT_TRANSLATE_NOOP("qeb::CommandTable", "Program pause for %1"), {t});
     case 4:
-        return row >= 3 ? "Jump " + t + " Line/s (address) back" : std::string();
+        return row >= 3
+                   ? hint(QT_TRANSLATE_NOOP("qeb::CommandTable", "Jump %1 Line/s (address) back"),
+                          {t})
+                   : std::string();
     case 5:
-        return "Set value \"" + t + "\" to variable A";
+        return hint(QT_TRANSLATE_NOOP("qeb::CommandTable", "Set value \"%1\" to variable A"), {t});
     case 9:
         return row <= kLastPageRow
-                   ? "Define page " + t + " as jump target  - (address " + pageRange(t) + ")"
+                   ? hint(QT_TRANSLATE_NOOP("qeb::CommandTable",
+                                            "Define page %1 as jump target  - (address %2)"),
+                          {t, pageRange(t)})
                    : std::string();
     case 10:
-        return "Jump to Line (address) " + lineNumber(t) + " of defined page" + "\r" +
-               "See also Page command";
+        return hint(QT_TRANSLATE_NOOP("qeb::CommandTable",
+                                      "Jump to Line (address) %1 of defined page\r"
+                                      "See also Page command"),
+                    {lineNumber(t)});
     case 11:
-        return "Jump x-times to line " + lineNumber(t) + " of defined page" + "\r" +
-               "x = value of variable C. See also Page command";
+        return hint(QT_TRANSLATE_NOOP("qeb::CommandTable",
+                                      "Jump x-times to line %1 of defined page\r"
+                                      "x = value of variable C. See also Page command"),
+                    {lineNumber(t)});
     case 12:
-        return "Jump x-times to line " + lineNumber(t) + " of defined page" + "\r" +
-               "x = value of variable D. See also Page command";
+        return hint(QT_TRANSLATE_NOOP("qeb::CommandTable",
+                                      "Jump x-times to line %1 of defined page\r"
+                                      "x = value of variable D. See also Page command"),
+                    {lineNumber(t)});
     case 13:
-        return row >= 3 ? "Skip next line if " + t + "." : std::string();
+        return row >= 3 ? hint(QT_TRANSLATE_NOOP("qeb::CommandTable", "Skip next line if %1."), {t})
+                        : std::string();
     case 14:
-        return "Call subroutine at line " + lineNumber(t) + " of defined page" + "\r" +
-               "See also Page and Return command";
+        return hint(QT_TRANSLATE_NOOP("qeb::CommandTable",
+                                      "Call subroutine at line %1 of defined page\r"
+                                      "See also Page and Return command"),
+                    {lineNumber(t)});
     case kReturnColumn:
-        return "Return from subroutine\rsee also Call command";
+        return hint(
+            QT_TRANSLATE_NOOP("qeb::CommandTable", "Return from subroutine\rsee also Call command"),
+            {});
     default:
         return {};
     }
@@ -226,7 +266,7 @@ std::string cellHint(int column, int row)
         return {};
     for (const CellRule &rule : kCellRules) {
         if (rule.row == row && rule.column == column)
-            return rule.hint;
+            return translated("qeb::CommandTable", rule.hint);
     }
     return columnHint(column, row, cellText(column, row));
 }

@@ -1,5 +1,7 @@
 #include "model/common.h"
 
+#include "model/translated.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -82,7 +84,9 @@ std::optional<std::int32_t> parseInt(const std::string &text)
 
 std::string notAnIntegerMessage(const std::string &text)
 {
-    return "'" + text + "' is not a valid integer value";
+    return translated("qeb::Common",
+                      QT_TRANSLATE_NOOP("qeb::Common", "'%1' is not a valid integer value"),
+                      {text});
 }
 
 std::string withFullStop(const std::string &message)
@@ -94,7 +98,8 @@ std::string withFullStop(const std::string &message)
 
 std::string versionText()
 {
-    return "Old OS Version - out of update loop!";
+    return translated("qeb::Common",
+                      QT_TRANSLATE_NOOP("qeb::Common", "Old OS Version - out of update loop!"));
 }
 
 } // namespace qeb

@@ -1,5 +1,7 @@
 #include "model/jumps.h"
 
+#include "model/translated.h"
+
 #include "model/instructionset.h"
 
 #include <algorithm>
@@ -52,14 +54,18 @@ std::vector<JumpArrow> relativeJumps(const Lines &lines)
 
 std::string outsideJumpWarning(const JumpArrow &jump)
 {
-    return mnemonic(kCmdJumpBack, jump.from - jump.target, EditOp::Add) + " at " +
-           addressText(jump.from) + " leads to line " + std::to_string(jump.target) +
-           ", outside the program";
+    return translated(
+        "qeb::Jumps",
+        QT_TRANSLATE_NOOP("qeb::Jumps", "%1 at %2 leads to line %3, outside the program"),
+        {mnemonic(kCmdJumpBack, jump.from - jump.target, EditOp::Add), addressText(jump.from),
+         std::to_string(jump.target)});
 }
 
 std::string outsideJumpProblem(const JumpArrow &jump)
 {
-    return "jump leads to line " + std::to_string(jump.target) + ", outside the program";
+    return translated("qeb::Jumps",
+                      QT_TRANSLATE_NOOP("qeb::Jumps", "jump leads to line %1, outside the program"),
+                      {std::to_string(jump.target)});
 }
 
 } // namespace qeb

@@ -1,5 +1,7 @@
 #include "model/listing.h"
 
+#include "model/translated.h"
+
 #include "model/common.h"
 
 #include <cctype>
@@ -47,7 +49,10 @@ std::string rowInfoCaption(int selected)
     std::string digit = DecimalToHexDigit(std::to_string(line));
     for (char &c : digit)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return "Current row: Line \"" + digit + "\" of Page No: \"" + std::to_string(page) + "\"";
+    return translated(
+        "qeb::Listing",
+        QT_TRANSLATE_NOOP("qeb::Listing", "Current row: Line \"%1\" of Page No: \"%2\""),
+        {digit, std::to_string(page)});
 }
 
 } // namespace qeb

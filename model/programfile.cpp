@@ -1,5 +1,7 @@
 #include "model/programfile.h"
 
+#include "model/translated.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,12 +28,21 @@ bool isSeparator(const std::string &path, std::size_t i)
 
 std::string openFailure(const std::string &path, const std::string &cause)
 {
-    return "Cannot open file \"" + path + "\". " + cause;
+    return translated("qeb::ProgramFile",
+                      QT_TRANSLATE_NOOP("qeb::ProgramFile", "Cannot open file \"%1\". %2"),
+                      {path, cause});
+}
+
+std::string createFailure(const std::string &path, const std::string &cause)
+{
+    return translated("qeb::ProgramFile",
+                      QT_TRANSLATE_NOOP("qeb::ProgramFile", "Cannot create file \"%1\". %2"),
+                      {path, cause});
 }
 
 std::string createFailure(const std::string &path, int error)
 {
-    return "Cannot create file \"" + path + "\". " + std::strerror(error);
+    return createFailure(path, std::string(std::strerror(error)));
 }
 
 // Closes a descriptor on every way out.
@@ -119,7 +130,7 @@ std::optional<std::string> writeInto(const std::string &path, const std::string 
     if (!file.valid())
         return createFailure(path, errno);
     if (!writeAll(file.get(), data) || !file.close())
-        return kStreamWriteError;
+        return translated("qeb::ProgramFile", kStreamWriteError);
     return std::nullopt;
 }
 
@@ -161,7 +172,7 @@ std::optional<std::string> replace(const std::string &path, const std::string &t
     }
     if (!writeAll(file.get(), data) || ::fsync(file.get()) != 0 || !file.close()) {
         ::unlink(temporary.c_str());
-        return kStreamWriteError;
+        return translated("qeb::ProgramFile", kStreamWriteError);
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
@@ -207,7 +218,9 @@ std::string joinLines(const Lines &lines)
 
 std::optional<std::string> readProgramFile(const std::string &path, Lines &lines)
 {
-    const std::string tooLarge = "The file is larger than 16 MiB";
+    const std::string tooLarge =
+        translated("qeb::ProgramFile",
+                   QT_TRANSLATE_NOOP("qeb::ProgramFile", "The file is larger than 16 MiB"));
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info;
     if (!file.valid() || ::fstat(file.get(), &info) != 0)
@@ -247,7 +260,9 @@ std::optional<std::string> writeTextFile(const std::string &path, const Lines &l
         return replace(path, path, nullptr, data);
     if (!S_ISREG(old.st_mode) || leadsThroughProc(path)) {
         if (special == SpecialTarget::Refuse)
-            return "Cannot create file \"" + path + "\". Not a regular file";
+            return createFailure(
+                path, translated("qeb::ProgramFile",
+                                 QT_TRANSLATE_NOOP("qeb::ProgramFile", "Not a regular file")));
         return writeInto(path, data);
     }
     // A link to a regular file stays a link: its target is replaced.
@@ -260,7 +275,7 @@ std::optional<std::string> writeTextFile(const std::string &path, const Lines &l
 std::optional<std::string> writeTextTo(int descriptor, const Lines &lines)
 {
     if (!writeAll(descriptor, joinLines(lines)))
-        return kStreamWriteError;
+        return translated("qeb::ProgramFile", kStreamWriteError);
     return std::nullopt;
 }
 

@@ -5,6 +5,8 @@
 
 #include "model/listing.h"
 
+#include <QtGlobal>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -30,7 +32,8 @@ inline constexpr std::size_t kMaxReadBytes = 16 * 1024 * 1024;
 std::optional<std::string> readProgramFile(const std::string &path, Lines &lines);
 
 // The message of a write that failed after the file was created.
-inline constexpr const char *kStreamWriteError = "Stream write error";
+inline constexpr const char *kStreamWriteError =
+    QT_TRANSLATE_NOOP("qeb::ProgramFile", "Stream write error");
 
 // What a writer does with a target that exists but is not a regular file (a FIFO, a device,
 // /dev/stdout): refuse it, or write into it directly instead of replacing it.

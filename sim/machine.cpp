@@ -2,6 +2,7 @@
 
 #include "model/common.h"
 #include "model/instructionset.h"
+#include "model/translated.h"
 
 #include <algorithm>
 #include <climits>
@@ -85,7 +86,9 @@ std::uint32_t pwmColour(int level)
 
 std::string pwmLevelMessage(std::int64_t level)
 {
-    return "PWM level " + std::to_string(level) + " is out of range";
+    return translated("qeb::SimMachine",
+                      QT_TRANSLATE_NOOP("qeb::SimMachine", "PWM level %1 is out of range"),
+                      {std::to_string(level)});
 }
 
 void SimMachine::DoVarReset()
@@ -281,7 +284,8 @@ bool SimMachine::DoAX(const std::string &t, const SimInputs &inputs, std::string
         x *= b;
     } else if (v == "A=A/B") {
         if (b == 0) {
-            fault = x == 0 ? kInvalidFloatOperation : kDivisionByZero;
+            fault =
+                translated("qeb::SimMachine", x == 0 ? kInvalidFloatOperation : kDivisionByZero);
             return false;
         }
         // The quotient lies within +-2^31, so it converts back without loss.

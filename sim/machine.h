@@ -7,6 +7,8 @@
 #include "model/listing.h"
 #include "model/timing.h"
 
+#include <QtGlobal>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -94,9 +96,12 @@ struct StepResult
     std::string fault; // message of a fault
 };
 
-// Fault messages besides the one of a value text that is not a number.
-inline constexpr const char *kDivisionByZero = "Division by zero";
-inline constexpr const char *kInvalidFloatOperation = "Invalid floating point operation";
+// Fault messages besides the one of a value text that is not a number, in English; the
+// machine reports them translated.
+inline constexpr const char *kDivisionByZero =
+    QT_TRANSLATE_NOOP("qeb::SimMachine", "Division by zero");
+inline constexpr const char *kInvalidFloatOperation =
+    QT_TRANSLATE_NOOP("qeb::SimMachine", "Invalid floating point operation");
 std::string pwmLevelMessage(std::int64_t level);
 
 // The controller's state and the execution of one line.

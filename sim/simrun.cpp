@@ -2,6 +2,8 @@
 
 #include "model/listing.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <limits>
 
@@ -27,11 +29,16 @@ Millis speedFactor(SimSpeed speed)
 
 } // namespace
 
+QString statusText(const char *status)
+{
+    return QCoreApplication::translate("qeb::SimRun", status);
+}
+
 QString speedText(SimSpeed speed)
 {
     switch (speed) {
     case SimSpeed::RealTime:
-        return QStringLiteral("Real time");
+        return QCoreApplication::translate("qeb::SimRun", "Real time");
     case SimSpeed::Times10:
         return QStringLiteral("\u00d710");
     case SimSpeed::Times100:
@@ -39,7 +46,7 @@ QString speedText(SimSpeed speed)
     case SimSpeed::NoWaits:
         break;
     }
-    return QStringLiteral("No waits");
+    return QCoreApplication::translate("qeb::SimRun", "No waits");
 }
 
 Millis scaledWait(Millis wait, SimSpeed speed)
@@ -59,12 +66,12 @@ QString simulatedTimeText(Millis simulated)
             digits.chop(1);
         seconds += QLatin1Char('.') + digits;
     }
-    return seconds + QStringLiteral(" s simulated");
+    return QCoreApplication::translate("qeb::SimRun", "%1 s simulated").arg(seconds);
 }
 
 QString breakpointStatus(int index)
 {
-    return QStringLiteral("Breakpoint at line %1 reached")
+    return QCoreApplication::translate("qeb::SimRun", "Breakpoint at line %1 reached")
         .arg(QString::fromStdString(addressText(index)));
 }
 
@@ -102,7 +109,7 @@ void SimRun::start(const ProgramLines &lines)
     m_stepAllowed = true;
     m_phase = Phase::Pausing;
     m_due = m_scheduler.now();
-    setStatus(QString::fromLatin1(kStatusRunning));
+    setStatus(statusText(kStatusRunning));
     emit runningChanged(true);
     executeLine();
 }
@@ -157,7 +164,7 @@ void SimRun::back()
     m_phase = Phase::AwaitingNext;
     m_stepAllowed = false;
     m_passBreakpoint = true;
-    setStatus(QString::fromLatin1(kStatusRunning));
+    setStatus(statusText(kStatusRunning));
     emit wentBack(static_cast<int>(m_machine.pc()));
 }
 
@@ -185,8 +192,8 @@ void SimRun::executeLine()
         return;
     }
     m_passBreakpoint = false;
-    if (m_status != QLatin1String(kStatusRunning))
-        setStatus(QString::fromLatin1(kStatusRunning));
+    if (m_status != statusText(kStatusRunning))
+        setStatus(statusText(kStatusRunning));
     if (inListing) {
         emit executing(static_cast<int>(pc));
         if (!isRunning())
@@ -236,16 +243,16 @@ void SimRun::finish(RunEnd how, const QString &fault)
     m_lines = nullptr;
     switch (how) {
     case RunEnd::Program:
-        setStatus(QString::fromLatin1(kStatusEnd));
+        setStatus(statusText(kStatusEnd));
         break;
     case RunEnd::Aborted:
-        setStatus(QString::fromLatin1(kStatusAborted));
+        setStatus(statusText(kStatusAborted));
         break;
     case RunEnd::JumpNotPossible:
-        setStatus(QString::fromLatin1(kStatusJumpFailed));
+        setStatus(statusText(kStatusJumpFailed));
         break;
     case RunEnd::Fault:
-        setStatus(QString::fromLatin1(kStatusFaultPrefix) + fault);
+        setStatus(statusText(kStatusFaultPrefix) + fault);
         break;
     }
     emit runningChanged(false);

@@ -19,11 +19,16 @@ namespace qeb {
 // The fixed pause after every executed line: it sets the pace of a run.
 inline constexpr Millis kStepPause = 50;
 
-inline constexpr const char *kStatusRunning = "Simulation is running...";
-inline constexpr const char *kStatusEnd = "End of programm";
-inline constexpr const char *kStatusAborted = "Simulation aborted";
-inline constexpr const char *kStatusJumpFailed = "ERROR. Jump not possible!";
-inline constexpr const char *kStatusFaultPrefix = "ERROR. ";
+// Status texts in English; statusText() gives them as the window shows them.
+inline constexpr const char *kStatusRunning =
+    QT_TRANSLATE_NOOP("qeb::SimRun", "Simulation is running...");
+inline constexpr const char *kStatusEnd = QT_TRANSLATE_NOOP("qeb::SimRun", "End of programm");
+inline constexpr const char *kStatusAborted =
+    QT_TRANSLATE_NOOP("qeb::SimRun", "Simulation aborted");
+inline constexpr const char *kStatusJumpFailed =
+    QT_TRANSLATE_NOOP("qeb::SimRun", "ERROR. Jump not possible!");
+inline constexpr const char *kStatusFaultPrefix = QT_TRANSLATE_NOOP("qeb::SimRun", "ERROR. ");
+QString statusText(const char *status);
 
 // How fast Wait lines pass in real time; the pause after every line stays as it is.
 enum class SimSpeed {

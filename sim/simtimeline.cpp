@@ -102,7 +102,7 @@ SimTimeline::SimTimeline(QWidget *parent) : QWidget(parent), m_span(kDefaultSpan
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The context menu is the strip's actions.
-    auto *save = new QAction(QString::fromUtf8(kSaveVcdText), this);
+    auto *save = new QAction(tr(kSaveVcdText), this);
     save->setObjectName(QStringLiteral("SaveVcdAction"));
     connect(save, &QAction::triggered, this, &SimTimeline::saveAsVcd);
     addAction(save);

@@ -11,7 +11,8 @@
 
 namespace qeb {
 
-inline constexpr const char *kSaveVcdText = "Save as VCD\u2026";
+inline constexpr const char *kSaveVcdText =
+    QT_TRANSLATE_NOOP("qeb::SimTimeline", "Save as VCD\u2026");
 
 class SimTimeline final : public QWidget
 {

@@ -46,7 +46,8 @@ private:
     QCheckBox *m_box;
 };
 
-constexpr const char *kCaption = "Simulate - experimental, no error trapping!";
+constexpr const char *kCaption =
+    QT_TRANSLATE_NOOP("qeb::TFormSim", "Simulate - experimental, no error trapping!");
 constexpr QSize kClientSize(417, 173);
 constexpr int kStatusBarHeight = 20;
 
@@ -117,7 +118,7 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &place,
 
 QLabel *heading(QWidget *parent, const char *text, const QRect &place)
 {
-    QLabel *result = label(parent, QString::fromLatin1(text), place, Qt::AlignCenter);
+    QLabel *result = label(parent, TFormSim::tr(text), place, Qt::AlignCenter);
     result->setAutoFillBackground(true);
     // A silver band; on a dark theme a dark one under the theme's own text.
     OwnColours::of(result).set(QPalette::Window, [](const QWidget &) {
@@ -161,7 +162,7 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_run = new SimRun(m_machine, *this, *scheduler, this);
 
     setObjectName(QStringLiteral("FormSim"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(tr(kCaption));
     setFixedSize(kClientSize);
 
     label(this, QStringLiteral("PWM"), kPwmHeading, Qt::AlignCenter);
@@ -173,7 +174,7 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_pwmLabel->setFont(smallFont(this));
     setOwnTextColour(m_pwmLabel, QPalette::WindowText, kSmallLabelColour);
 
-    heading(this, "Output", kOutputHeading);
+    heading(this, QT_TR_NOOP("Output"), kOutputHeading);
     for (int k = 0; k < kOutputCount; ++k) {
         // Out3 on the left, Out0 on the right: the bits as they are written.
         const int x = kOutputLeft + (kOutputCount - 1 - k) * kOutputPitch;
@@ -185,7 +186,7 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
         m_outputs[static_cast<std::size_t>(k)] = lamp;
     }
 
-    heading(this, "Variable", kVariableHeading);
+    heading(this, QT_TR_NOOP("Variable"), kVariableHeading);
     for (int v = 0; v < 4; ++v) {
         const QChar name = QChar(u'A' + v);
         const int x = kVariableLeft + (v % 2) * kVariablePitchX;
@@ -197,7 +198,7 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
         m_vars[static_cast<std::size_t>(v)] = value;
     }
 
-    heading(this, "Input A", kInputHeading);
+    heading(this, QT_TR_NOOP("Input A"), kInputHeading);
     m_inValue = label(this, QStringLiteral("15"), kInValue, Qt::AlignRight | Qt::AlignVCenter);
     m_inValue->setObjectName(QStringLiteral("LInValue"));
     const auto holdButton = [this](const QString &name, const QPoint &at, QCheckBox *box) {
@@ -205,7 +206,7 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
         button->setObjectName(name);
         button->setGeometry(QRect(at, kHoldButtonSize));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setToolTip(QStringLiteral("Hold down to check %1").arg(box->text()));
+        button->setToolTip(tr("Hold down to check %1").arg(box->text()));
     };
     for (int k = 0; k < kInputCount; ++k) {
         const QPoint at(kInputLeft + (k % 2) * kInputPitchX, kInputTop + (k / 2) * kInputPitchY);
@@ -233,40 +234,38 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
         m_analog[static_cast<std::size_t>(k)] = spin;
     }
 
-    m_start = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral(" Start"),
-                              this);
+    m_start = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr(" Start"), this);
     m_start->setObjectName(QStringLiteral("StartSimBtn"));
     m_start->setGeometry(kStartPlace);
-    m_stop =
-        new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral(" Stop"), this);
+    m_stop = new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), tr(" Stop"), this);
     m_stop->setObjectName(QStringLiteral("StopBtn"));
     m_stop->setGeometry(kStopPlace);
     m_stop->setEnabled(false);
-    m_lineByLine = new QCheckBox(QStringLiteral("Line by line"), this);
+    m_lineByLine = new QCheckBox(tr("Line by line"), this);
     m_lineByLine->setObjectName(QStringLiteral("CBLine"));
     m_lineByLine->setGeometry(kLineByLinePlace);
-    m_next = new QPushButton(QStringLiteral("Next"), this);
+    m_next = new QPushButton(tr("Next"), this);
     m_next->setObjectName(QStringLiteral("NextBtn"));
     m_next->setGeometry(kNextPlace);
     m_next->setFont(smallFont(this));
     m_next->setEnabled(false);
-    m_close = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                              QStringLiteral("  Close"), this);
+    m_close =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("  Close"), this);
     m_close->setObjectName(QStringLiteral("CloseBtn"));
     m_close->setGeometry(kClosePlace);
-    m_back = new QPushButton(QStringLiteral("Back"), this);
+    m_back = new QPushButton(tr("Back"), this);
     m_back->setObjectName(QStringLiteral("BackBtn"));
     m_back->setGeometry(kBackPlace);
     m_back->setFont(smallFont(this));
     m_back->setEnabled(false);
-    m_back->setToolTip(QStringLiteral("Take the last executed line back"));
+    m_back->setToolTip(tr("Take the last executed line back"));
     for (QPushButton *button : {m_start, m_stop, m_next, m_close, m_back})
         button->setAutoDefault(false);
 
     m_speed = new QComboBox(this);
     m_speed->setObjectName(QStringLiteral("SpeedBox"));
     m_speed->setGeometry(kSpeedPlace);
-    m_speed->setToolTip(QStringLiteral("How fast Wait lines pass"));
+    m_speed->setToolTip(tr("How fast Wait lines pass"));
     for (int i = 0; i < kSimSpeedCount; ++i)
         m_speed->addItem(speedText(static_cast<SimSpeed>(i)));
     const int speed = RegReadInteger(QString::fromLatin1(kSettingsKey),
@@ -274,12 +273,12 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_speed->setCurrentIndex(speed >= 0 && speed < kSimSpeedCount ? speed : 0);
     m_run->setSpeed(static_cast<SimSpeed>(m_speed->currentIndex()));
 
-    m_timelineButton = new QPushButton(QStringLiteral("Timeline"), this);
+    m_timelineButton = new QPushButton(tr("Timeline"), this);
     m_timelineButton->setObjectName(QStringLiteral("TimelineBtn"));
     m_timelineButton->setGeometry(kTimelineButtonPlace);
     m_timelineButton->setCheckable(true);
     m_timelineButton->setAutoDefault(false);
-    m_timelineButton->setToolTip(QStringLiteral("Show the outputs and inputs over time"));
+    m_timelineButton->setToolTip(tr("Show the outputs and inputs over time"));
     m_timeline = new SimTimeline(this);
     m_timeline->setGeometry(0, kClientSize.height() - kStatusBarHeight, kClientSize.width(),
                             kTimelineHeight);

@@ -7,6 +7,7 @@ $SUDO apt-get update
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends \
     cmake make g++ pkg-config \
     qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-qpa-plugins libgl-dev \
+    qt6-l10n-tools qt6-translations-l10n \
     libgtest-dev libgmock-dev libbenchmark-dev \
     fonts-dejavu-core \
     xvfb openbox xdotool wmctrl x11-utils \

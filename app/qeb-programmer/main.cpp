@@ -5,6 +5,7 @@
 #include "extras/pushlistwindow.h"
 #include "model/common.h"
 #include "sim/simwindow.h"
+#include "uicommon/interfacelanguage.h"
 
 #include <QApplication>
 
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
     // the old file kept, instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
     qeb::applyApplicationIdentity();
+    // Before the first window: every caption is translated as it is made.
+    qeb::installInterfaceLanguage(app);
 
     // Every window exists for the whole run and is only shown and hidden.
     qeb::TForm1 form1;

@@ -84,7 +84,7 @@ QString tooltipText(const std::string &hint)
 // What a screen reader says about the selected cell: its command, its value and its hint.
 void describeSelection(QWidget *grid, GridCell cell)
 {
-    QString text = QStringLiteral("Command %1, value %2")
+    QString text = CommandGrid::tr("Command %1, value %2")
                        .arg(QString::fromStdString(cellText(cell.column, 1)).trimmed(),
                             QString::fromStdString(cellText(cell.column, cell.row)).trimmed());
     const QString hint = QString::fromStdString(cellHint(cell.column, cell.row))
@@ -109,10 +109,10 @@ CommandGrid::CommandGrid(QWidget *parent) : QFrame(parent), m_popupMenu(new QMen
     describeSelection(this, m_selected);
 
     m_popupMenu->setObjectName(QStringLiteral("PopupMenuGrid"));
-    QAction *replace = m_popupMenu->addAction(QStringLiteral("Replace current Line"));
+    QAction *replace = m_popupMenu->addAction(tr("Replace current Line"));
     replace->setObjectName(QStringLiteral("ReplacecurrentLine1"));
     connect(replace, &QAction::triggered, this, &CommandGrid::replaceLineRequested);
-    QAction *add = m_popupMenu->addAction(QStringLiteral("Add new Line"));
+    QAction *add = m_popupMenu->addAction(tr("Add new Line"));
     add->setObjectName(QStringLiteral("AddnewLine1"));
     connect(add, &QAction::triggered, this, &CommandGrid::addLineRequested);
 }

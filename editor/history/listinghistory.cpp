@@ -69,8 +69,8 @@ private:
 
 ListingHistory::ListingHistory(Reader read, Writer apply, QObject *parent)
     : QObject(parent), m_read(std::move(read)), m_apply(std::move(apply)),
-      m_stack(new QUndoStack(this)), m_undo(new QAction(QStringLiteral("Undo"), this)),
-      m_redo(new QAction(QStringLiteral("Redo"), this))
+      m_stack(new QUndoStack(this)), m_undo(new QAction(tr("Undo"), this)),
+      m_redo(new QAction(tr("Redo"), this))
 {
     m_undo->setObjectName(QStringLiteral("Undo1"));
     m_redo->setObjectName(QStringLiteral("Redo1"));
