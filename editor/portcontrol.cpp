@@ -4,6 +4,7 @@
 #include "editor/history/listinghistory.h"
 #include "editor/listingview.h"
 #include "editor/mainwindow.h"
+#include "uicommon/fontscale.h"
 #include "uicommon/messages.h"
 #include "editor/portselector.h"
 #include "link/portdevicewatch.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -44,7 +46,6 @@ constexpr const char *kManualLockedTip =
 
 // The device label sits left of the selector, under the file buttons.
 constexpr QRect kDeviceLabelGeometry(8, 30, 112, 12);
-constexpr int kDeviceLabelFontPixels = 10;
 
 struct ManualButton
 {
@@ -147,12 +148,12 @@ void TForm1::setupPort()
 
     LPortDevice = new QLabel(m_client);
     LPortDevice->setObjectName(QStringLiteral("LPortDevice"));
-    QFont font = LPortDevice->font();
-    font.setPixelSize(kDeviceLabelFontPixels);
-    LPortDevice->setFont(font);
+    LPortDevice->setFont(FontScale::smaller(LPortDevice->font()));
     setColour(LPortDevice, QPalette::WindowText, kQuietLabelColour);
     LPortDevice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LPortDevice->setGeometry(kDeviceLabelGeometry);
+    QRect place = m_scale.rect(kDeviceLabelGeometry);
+    place.setHeight(std::max(place.height(), LPortDevice->fontMetrics().height()));
+    LPortDevice->setGeometry(place);
 
     // The window creates the selector as a PortSelector.
     auto *selector = static_cast<PortSelector *>(CBCOMPort);

@@ -1,5 +1,7 @@
 #include "extras/aboutwindow.h"
 
+#include "uicommon/fontscale.h"
+
 #include "uicommon/messages.h"
 #include "extras/manual.h"
 #include "uicommon/placement.h"
@@ -54,13 +56,15 @@ constexpr QColor kChipPins(0xc8, 0xc8, 0xc8);
 constexpr QColor kLinkColour(0x00, 0x00, 0xff);
 constexpr int kChipPinsPerSide = 4;
 
-// The program's logo: a chip with its pins and the product's name on a blue plate.
-QPixmap paintLogo()
+// The program's logo: a chip with its pins and the product's name on a blue plate. It is a
+// picture drawn in design pixels, enlarged as a whole with the window.
+QPixmap paintLogo(const FontScale &scale)
 {
-    QPixmap logo(kLogoSize);
+    QPixmap logo(scale.size(kLogoSize));
     logo.fill(Qt::transparent);
     QPainter p(&logo);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(double(logo.width()) / kLogoSize.width(), double(logo.height()) / kLogoSize.height());
 
     QLinearGradient plate(0, 0, 0, kLogoSize.height());
     plate.setColorAt(0, kLogoTop);
@@ -122,8 +126,6 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
       m_open([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     setWindowTitle(QString::fromLatin1(kCaption));
-    setFixedSize(kClientSize);
-
     m_panel->setObjectName(QStringLiteral("Panel1"));
     m_panel->setGeometry(kPanelPlace);
     // A sunken box of one line draws the lowered outer and raised inner bevel.
@@ -144,8 +146,7 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
           QPoint(caption->geometry().right() + kVersionGap, kVersionCaptionPos.y()));
 
     m_logo = label(QString(), m_panel, "Image1", kLogoPos);
-    m_logo->setPixmap(paintLogo());
-    m_logo->setFixedSize(kLogoSize);
+    m_logo->resize(kLogoSize);
     m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->installEventFilter(this);
 
@@ -172,6 +173,13 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     // OK first: Enter goes to it from the start.
     setTabOrder(m_ok, m_memo);
     connect(m_ok, &QPushButton::clicked, this, &TFormAbout::OKButtonClick);
+
+    // Everything above sits where the default font wants it; the window's font may need more.
+    FontScale scale(font());
+    scale.fitAndPlace(FontScale::presentPlaces(this));
+    m_logo->setPixmap(paintLogo(scale));
+    m_logo->setFixedSize(m_logo->size());
+    setFixedSize(scale.size(kClientSize));
 }
 
 void TFormAbout::setUrlOpener(UrlOpener opener)

@@ -66,11 +66,11 @@ const std::vector<Row> &rows()
     return all;
 }
 
-int rowsHeight()
+int rowsHeight(const FontScale &scale)
 {
     int height = 0;
     for (const Row &row : rows())
-        height += row.height;
+        height += scale.px(row.height);
     return height;
 }
 
@@ -105,11 +105,19 @@ SimTimeline::SimTimeline(QWidget *parent) : QWidget(parent), m_span(kDefaultSpan
     connect(save, &QAction::triggered, this, &SimTimeline::saveAsVcd);
     addAction(save);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_labelFont = FontScale::smaller(font());
+    const QFontMetrics metrics(m_labelFont);
+    m_labelWidth = m_scale.px(kLabelWidth);
+    for (const Row &row : rows())
+        m_labelWidth = std::max(m_labelWidth,
+                                metrics.horizontalAdvance(QString::fromLatin1(row.label)) + 2);
 }
 
 QSize SimTimeline::sizeHint() const
 {
-    return QSize(400, 2 * kMargin + rowsHeight() + kAxisHeight);
+    return QSize(m_scale.px(400), 2 * m_scale.px(kMargin) + rowsHeight(m_scale) +
+                                      m_scale.px(kAxisHeight));
 }
 
 void SimTimeline::setTrace(const SimTrace *trace)
@@ -135,8 +143,9 @@ void SimTimeline::setSpan(Millis span)
 
 QRect SimTimeline::plotArea() const
 {
-    return QRect(kMargin + kLabelWidth, kMargin, std::max(1, width() - 2 * kMargin - kLabelWidth),
-                 rowsHeight());
+    const int margin = m_scale.px(kMargin);
+    return QRect(margin + m_labelWidth, margin, std::max(1, width() - 2 * margin - m_labelWidth),
+                 rowsHeight(m_scale));
 }
 
 Millis SimTimeline::leftTime() const
@@ -192,9 +201,7 @@ void SimTimeline::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), kBackground);
     const QRect plot = plotArea();
-    QFont font = painter.font();
-    font.setPixelSize(10);
-    painter.setFont(font);
+    painter.setFont(m_labelFont);
 
     // Time axis: ticks at a round step at least kMinTickGap pixels apart.
     const Millis steps[] = {100, 200, 500, 1000, 2000, 5000, 10000, 30000, 60000, 120000, 300000};
@@ -212,17 +219,22 @@ void SimTimeline::paintEvent(QPaintEvent *)
         painter.setPen(kGrid);
         painter.drawLine(x, plot.top(), x, axisTop + 3);
         painter.setPen(kLabelColour);
-        painter.drawText(QRect(x - 30, axisTop + 3, 60, kAxisHeight - 3), Qt::AlignCenter,
+        const int tickText = m_scale.px(60);
+        painter.drawText(QRect(x - tickText / 2, axisTop + 3, tickText, m_scale.px(kAxisHeight) - 3),
+                         Qt::AlignCenter,
                          secondsText(t));
     }
 
     int top = plot.top();
     const Millis right = std::min(m_now, left + m_span);
-    for (const Row &row : rows()) {
+    for (const Row &design : rows()) {
+        Row row = design;
+        row.height = m_scale.px(design.height);
         painter.setPen(kGrid);
         painter.drawLine(plot.left(), top + row.height - 1, plot.right(), top + row.height - 1);
         painter.setPen(kLabelColour);
-        painter.drawText(QRect(kMargin, top, kLabelWidth - 2, row.height), Qt::AlignVCenter,
+        painter.drawText(QRect(m_scale.px(kMargin), top, m_labelWidth - 2, row.height),
+                         Qt::AlignVCenter,
                          QString::fromLatin1(row.label));
         if (m_trace && !m_trace->samples().empty()) {
             const auto yOf = [&](double level) {
