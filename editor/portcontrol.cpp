@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -151,9 +150,7 @@ void TForm1::setupPort()
     LPortDevice->setFont(FontScale::smaller(LPortDevice->font()));
     setColour(LPortDevice, QPalette::WindowText, kQuietLabelColour);
     LPortDevice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QRect place = m_scale.rect(kDeviceLabelGeometry);
-    place.setHeight(std::max(place.height(), LPortDevice->fontMetrics().height()));
-    LPortDevice->setGeometry(place);
+    LPortDevice->setGeometry(m_scale.rect(kDeviceLabelGeometry));
 
     // The window creates the selector as a PortSelector.
     auto *selector = static_cast<PortSelector *>(CBCOMPort);

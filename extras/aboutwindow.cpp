@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace qeb {
 namespace {
 
@@ -139,10 +141,10 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     bold.setBold(true);
     product->setFont(bold);
     product->adjustSize();
-    const QLabel *caption =
+    QLabel *caption =
         label(QStringLiteral("Version:"), m_panel, "Label1", kVersionCaptionPos);
     // Set here, so the version is there before the window is first shown.
-    label(QString::fromStdString(versionText()), m_panel, "LVersion",
+    QLabel *version = label(QString::fromStdString(versionText()), m_panel, "LVersion",
           QPoint(caption->geometry().right() + kVersionGap, kVersionCaptionPos.y()));
 
     m_logo = label(QString(), m_panel, "Image1", kLogoPos);
@@ -179,7 +181,19 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     scale.fitAndPlace(FontScale::presentPlaces(this));
     m_logo->setPixmap(paintLogo(scale));
     m_logo->setFixedSize(m_logo->size());
-    setFixedSize(scale.size(kClientSize));
+    // The texts take the width they need at the real font, not a scaled one.
+    for (QLabel *text : {product, caption, version, m_link})
+        text->adjustSize();
+    version->move(caption->geometry().right() + scale.px(kVersionGap), version->y());
+    // A link text longer than its room pushes the notice right, and the window grows with it.
+    const int overflow =
+        std::max(0, m_link->geometry().right() + scale.px(kVersionGap) - m_memo->x() + 1);
+    m_memo->move(m_memo->x() + overflow, m_memo->y());
+    m_panel->resize(m_panel->width() + overflow, m_panel->height());
+    const QSize client = scale.size(kClientSize) + QSize(overflow, 0);
+    if (overflow > 0)
+        m_ok->move((client.width() - m_ok->width()) / 2, m_ok->y());
+    setFixedSize(client);
 }
 
 void TFormAbout::setUrlOpener(UrlOpener opener)

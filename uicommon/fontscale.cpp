@@ -70,10 +70,19 @@ QSize indicatorButtonRoom(const QAbstractButton *button, QStyle::SubElement cont
         std::max(metrics.height(), button->style()->pixelMetric(indicatorHeight, &option, button)));
 }
 
+// The height a line of text takes in a label, rounded up as the widgets round it.
+int lineHeight(const QFont &font)
+{
+    return QFontMetrics(font)
+        .boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignVCenter,
+                      QStringLiteral("Xg"))
+        .height();
+}
+
 } // namespace
 
 FontScale::FontScale(const QFont &font)
-    : m_factor(std::max(1.0, QFontMetricsF(font).height() / kDesignTextHeight))
+    : m_factor(std::max(1.0, double(lineHeight(font)) / kDesignTextHeight))
 {
 }
 
@@ -115,10 +124,10 @@ QRect FontScale::rect(const QRect &design) const
 QRect FontScale::fitted(const QWidget *control, const QRect &designPlace) const
 {
     QRect r = rect(designPlace);
-    // Text lines are centred: growing about the middle keeps them where they were.
+    // Captions sit above their controls, so a taller text line grows upwards.
     const int taller = textRoom(control).height() - r.height();
     if (taller > 0)
-        r.adjust(0, -(taller + 1) / 2, 0, taller / 2);
+        r.setTop(r.top() - taller);
     return r;
 }
 

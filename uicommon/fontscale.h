@@ -11,8 +11,8 @@ class QWidget;
 
 namespace qeb {
 
-// Height of a text line in the face the windows' pixel geometry was laid out for: the desktop's
-// default 9-point sans face at 96 dots per inch.
+// Height of a label's text line in the face the windows' pixel geometry was laid out for: the
+// desktop's default 9-point sans face at 96 dots per inch.
 inline constexpr int kDesignTextHeight = 14;
 
 // A window's design geometry fitted to its font. Every length scales by one factor: 1 at the
@@ -38,7 +38,7 @@ public:
     QPoint point(const QPoint &design) const;
     QSize size(const QSize &design) const;
     QRect rect(const QRect &design) const;
-    // The scaled place, taller where the control's text needs it.
+    // The scaled place, taller (upwards) where the control's text needs it.
     QRect fitted(const QWidget *control, const QRect &designPlace) const;
     void place(QWidget *control, const QRect &designPlace) const;
 

@@ -101,23 +101,13 @@ inline void checkText(const QWidget *widget, QStringList &problems)
     } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
         if (label->text().isEmpty())
             return;
-        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
-                                                          -label->margin(), -label->margin());
-        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        const QString text =
-            label->textFormat() == Qt::RichText ||
-                    (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))
-                ? QString()
-                : label->text();
-        if (text.isEmpty())
-            return;
-        const QSize needed =
-            metrics
-                .boundingRect(QRect(0, 0, label->wordWrap() ? room.width() : 100000, 100000), flags,
-                              text)
-                .size();
-        if (!fits(needed, room.size()))
-            problems << tooSmall(widget, text, needed, room.size());
+        // The label's own measure of its text, margins and indent included.
+        const QSize needed = label->wordWrap()
+                                 ? QSize(label->minimumSizeHint().width(),
+                                         label->heightForWidth(label->width()))
+                                 : label->sizeHint();
+        if (!fits(needed, label->size()))
+            problems << tooSmall(widget, label->text(), needed, label->size());
     } else if (const auto *group = qobject_cast<const QGroupBox *>(widget)) {
         if (group->title().isEmpty())
             return;
