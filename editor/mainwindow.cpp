@@ -104,6 +104,7 @@ constexpr QRect kValueDigitPlace(110, 70, 24, 14);
 constexpr QRect kWaitPlace(200, 52, 72, 14);
 constexpr QRect kCompletedPlace(100, 98, 80, 26);
 constexpr QRect kCommandSelectorPlace(6, kInputRowTop, 98, 22);
+constexpr QRect kValueSelectorPlace(108, kInputRowTop, 118, 22);
 constexpr int kBitBoxLeft = 160;
 constexpr QSize kBitBoxSize(16, 18);
 constexpr int kInputButtonLeft = 230;
@@ -407,7 +408,7 @@ void TForm1::placeControls()
         kLeft + kInputBoxWidth);
     grown = std::max(grown, m_inputGrowth);
     scale.place(CommandBox, kCommandSelectorPlace);
-    scale.place(ValueBox, QRect(108, kInputRowTop, 118, 22));
+    scale.place(ValueBox, kValueSelectorPlace);
     x = kBitBoxLeft;
     for (QCheckBox *box : {CB1, CB2, CB3, CB4}) {
         scale.place(box, QRect(QPoint(x, kInputRowTop + 2), kBitBoxSize));
@@ -430,13 +431,12 @@ void TForm1::placeControls()
         }
         return FontScale::end(places);
     };
-    grown = std::max(grown, beyond(bottomRow({{SimBtn, QRect(kSimLeft, 0, kSimWidth, kButtonRowHeight)},
-                                              {TextBtn, QRect(kPushListLeft, 0, kPushListWidth,
-                                                              kButtonRowHeight)},
-                                              {ProgBtn, QRect(kProgramLeft, 0, kProgramWidth,
-                                                              kButtonRowHeight)}},
-                                             kUpperButtonRowGap),
-                                   narrowEnd));
+    const int programEnd =
+        bottomRow({{SimBtn, QRect(kSimLeft, 0, kSimWidth, kButtonRowHeight)},
+                   {TextBtn, QRect(kPushListLeft, 0, kPushListWidth, kButtonRowHeight)},
+                   {ProgBtn, QRect(kProgramLeft, 0, kProgramWidth, kButtonRowHeight)}},
+                  kUpperButtonRowGap);
+    grown = std::max(grown, beyond(programEnd, narrowEnd));
     const int stepsEnd =
         bottomRow({{ResetBtn, QRect(kResetLeft, 0, kResetWidth, kButtonRowHeight)},
                    {S1Btn, QRect(kS1Left, 0, kStepWidth, kButtonRowHeight)},
@@ -602,8 +602,8 @@ void TForm1::updateMinimumHeight()
     const int limit =
         m_scale.px(innerHeight(m_wide ? kWideMinOuterHeight : kNarrowMinOuterHeight));
     // The narrow window with the help text shown would squeeze the listing below its buttons.
-    const int needed = menuBar()->sizeHint().height() + m_scale.px(kListingTop + kMinListingHeight) +
-                       m_listingBottomGap;
+    const int needed = menuBar()->sizeHint().height() +
+                       m_scale.px(kListingTop + kMinListingHeight) + m_listingBottomGap;
     setMinimumHeight(std::max(limit, needed));
 }
 

@@ -23,6 +23,8 @@ constexpr int kPwmRowHeight = 2 * kRowHeight;
 constexpr int kAxisHeight = 16;
 constexpr int kMargin = 4;
 constexpr int kMinTickGap = 56;
+// Room for a tick's time under the axis, centred on the tick.
+constexpr int kTickTextWidth = 60;
 
 constexpr QColor kBackground(255, 255, 255);
 constexpr QColor kGrid(224, 224, 224);
@@ -207,7 +209,7 @@ void SimTimeline::paintEvent(QPaintEvent *)
     const Millis steps[] = {100, 200, 500, 1000, 2000, 5000, 10000, 30000, 60000, 120000, 300000};
     Millis step = steps[std::size(steps) - 1];
     for (Millis candidate : steps) {
-        if (candidate * plot.width() / m_span >= kMinTickGap) {
+        if (candidate * plot.width() / m_span >= m_scale.px(kMinTickGap)) {
             step = candidate;
             break;
         }
@@ -219,8 +221,9 @@ void SimTimeline::paintEvent(QPaintEvent *)
         painter.setPen(kGrid);
         painter.drawLine(x, plot.top(), x, axisTop + 3);
         painter.setPen(kLabelColour);
-        const int tickText = m_scale.px(60);
-        painter.drawText(QRect(x - tickText / 2, axisTop + 3, tickText, m_scale.px(kAxisHeight) - 3),
+        const int tickText = m_scale.px(kTickTextWidth);
+        painter.drawText(QRect(x - tickText / 2, axisTop + 3, tickText,
+                               m_scale.px(kAxisHeight) - 3),
                          Qt::AlignCenter,
                          secondsText(t));
     }

@@ -1,5 +1,7 @@
 // Every window at three desktop font sizes: no text is cut off and no control covers another;
 // the listing and the push list keep a fixed-pitch face at the desktop's fixed-font size.
+// Another dimension (a language with its translator loaded) is one more Combine axis and a
+// guard like DesktopFonts in the test.
 
 #include "editor/listingview.h"
 #include "editor/mainwindow.h"
@@ -151,9 +153,9 @@ const WindowCase kWindows[] = {
      }},
     {"MessageBox",
      [](Scene &s) {
-         std::unique_ptr<QMessageBox> box =
-             messageBox(QStringLiteral("Save changes to \"program.qeb\""),
-                        QString::fromLatin1(kAppTitle), MsgKind::Information, MbYes | MbNo | MbCancel);
+         std::unique_ptr<QMessageBox> box = messageBox(
+             QStringLiteral("Save changes to \"program.qeb\""), QString::fromLatin1(kAppTitle),
+             MsgKind::Information, MbYes | MbNo | MbCancel);
          box->show();
          s.shown = box.get();
          s.window = std::move(box);
@@ -178,12 +180,20 @@ TEST_P(EveryWindow, ShowsEveryTextWholeAndNoControlOverAnother)
     EXPECT_EQ(layoutProblems(scene.shown, scene.overlays).join('\n').toStdString(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fonts, EveryWindow, ::testing::Combine(::testing::ValuesIn(kPointSizes), ::testing::ValuesIn(kWindows)),
-    [](const auto &info) {
+// Cases named after the window and the size.
+struct WindowAndSize
+{
+    template <typename Info> std::string operator()(const Info &info) const
+    {
         return std::get<1>(info.param).name + std::string("_") +
                std::to_string(std::get<0>(info.param)) + "pt";
-    });
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Fonts, EveryWindow,
+                         ::testing::Combine(::testing::ValuesIn(kPointSizes),
+                                            ::testing::ValuesIn(kWindows)),
+                         WindowAndSize());
 
 class FixedPitch : public ::testing::TestWithParam<int>
 {

@@ -89,23 +89,22 @@ inline void checkText(const QWidget *widget, QStringList &problems)
             problems << tooSmall(widget, button->text(), needed, room.size());
     } else if (qobject_cast<const QCheckBox *>(widget) ||
                qobject_cast<const QRadioButton *>(widget)) {
-        const auto *button = static_cast<const QAbstractButton *>(widget);
-        if (button->text().isEmpty())
+        const auto *box = static_cast<const QAbstractButton *>(widget);
+        if (box->text().isEmpty())
             return;
-        const QRect room = buttonContents(button, qobject_cast<const QCheckBox *>(widget)
-                                                      ? QStyle::SE_CheckBoxContents
-                                                      : QStyle::SE_RadioButtonContents);
-        const QSize needed(metrics.horizontalAdvance(button->text()), metrics.height());
-        if (!fits(needed, room.size()) || room.right() >= button->width())
-            problems << tooSmall(widget, button->text(), needed, room.size());
+        const QRect room = buttonContents(box, qobject_cast<const QCheckBox *>(widget)
+                                                   ? QStyle::SE_CheckBoxContents
+                                                   : QStyle::SE_RadioButtonContents);
+        const QSize needed(metrics.horizontalAdvance(box->text()), metrics.height());
+        if (!fits(needed, room.size()) || room.right() >= box->width())
+            problems << tooSmall(widget, box->text(), needed, room.size());
     } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
         if (label->text().isEmpty())
             return;
         // The label's own measure of its text, margins and indent included.
-        const QSize needed = label->wordWrap()
-                                 ? QSize(label->minimumSizeHint().width(),
-                                         label->heightForWidth(label->width()))
-                                 : label->sizeHint();
+        const QSize needed = label->wordWrap() ? QSize(label->minimumSizeHint().width(),
+                                                       label->heightForWidth(label->width()))
+                                               : label->sizeHint();
         if (!fits(needed, label->size()))
             problems << tooSmall(widget, label->text(), needed, label->size());
     } else if (const auto *group = qobject_cast<const QGroupBox *>(widget)) {
