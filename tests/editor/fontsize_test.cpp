@@ -13,9 +13,11 @@
 #include "tests/support/layoutcheck.h"
 #include "tests/support/scripted_dialogs.h"
 #include "uicommon/fixedpitch.h"
+#include "uicommon/fontscale.h"
 #include "uicommon/messages.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -236,6 +238,38 @@ TEST(FixedPitchFallback, AProportionalFixedFontIsReplacedAtItsSize)
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setPointSize(10);
     EXPECT_EQ(fixedPitchFont(mono), mono);
+}
+
+// The rows that make room for texts longer than their design places (a translation): a row
+// whose texts fit keeps its design places exactly; a longer caption grows, the selector right
+// of it gives up its spare width, and what still does not fit moves the row's end.
+TEST(FontScaleRows, ALongerTextPushesItsNeighboursOnlyAsFarAsItMust)
+{
+    QWidget parent;
+    QLabel caption(&parent);
+    QComboBox selector(&parent);
+    selector.addItem(QStringLiteral("short"));
+    QPushButton button(QStringLiteral("Go"), &parent);
+    const std::vector<FontScale::Slot> row{{&caption, QRect(8, 0, 60, 14)},
+                                           {&selector, QRect(70, 0, 120, 22), true},
+                                           {&button, QRect(200, 0, 60, 24)}};
+    const FontScale scale(QApplication::font());
+    ASSERT_EQ(scale.factor(), 1.0);
+
+    caption.setText(QStringLiteral("Fits"));
+    std::vector<QRect> places = scale.row(row);
+    for (std::size_t i = 0; i < row.size(); ++i)
+        EXPECT_EQ(places[i], row[i].design) << i;
+
+    caption.setText(QStringLiteral("A caption far longer than its place"));
+    places = scale.row(row);
+    EXPECT_GE(places[0].width(), caption.sizeHint().width());
+    EXPECT_GT(places[1].left(), places[0].left() + places[0].width());
+    EXPECT_GE(places[1].width(), selector.minimumSizeHint().width());
+    EXPECT_LT(places[1].width(), row[1].design.width());
+    EXPECT_GT(places[2].left(), places[1].left() + places[1].width());
+    EXPECT_EQ(places[2].width(), row[2].design.width());
+    EXPECT_EQ(FontScale::end(places), places[2].left() + places[2].width());
 }
 
 } // namespace
