@@ -19,7 +19,7 @@ inline constexpr int kDesignTextHeight = 14;
 // default font and never less, as much more as the font's text line is taller. On top of that a
 // control whose text still does not fit its scaled place grows (rows), and the controls right
 // of it in its row move along so none overlaps, the row's end telling the window whether it has
-// to be wider; heights grow in place where a text line needs it.
+// to be wider; a place grows upwards where a text line needs more height.
 class FontScale
 {
 public:
