@@ -108,12 +108,12 @@ void TForm1::ComInfoBtnClick()
     // listing's bottom edge.
     if (show) {
         const int before = height();
-        changeListingHeight(-kHelpPanelHeight);
+        changeListingHeight(-m_scale.px(kHelpPanelHeight));
         // A window too short for the shorter listing has grown; hiding gives that back.
         m_heightBeforeHelp = height() != before ? before : -1;
     } else {
         const bool grown = m_heightBeforeHelp >= 0 && height() == minimumHeight();
-        changeListingHeight(kHelpPanelHeight);
+        changeListingHeight(m_scale.px(kHelpPanelHeight));
         if (grown)
             resize(width(), m_heightBeforeHelp);
         m_heightBeforeHelp = -1;

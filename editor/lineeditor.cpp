@@ -81,7 +81,7 @@ std::string TForm1::composedLine(bool forReplace) const
 
 void TForm1::setBitBoxesShown(bool shown)
 {
-    ValueBox->resize(shown ? kValueBoxNarrow : kValueBoxWide, ValueBox->height());
+    ValueBox->resize(m_scale.px(shown ? kValueBoxNarrow : kValueBoxWide), ValueBox->height());
     for (QCheckBox *box : {CB1, CB2, CB3, CB4})
         box->setVisible(shown);
 }

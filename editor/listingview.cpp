@@ -1,16 +1,28 @@
 #include "editor/listingview.h"
 
-#include <QFontDatabase>
+#include "uicommon/fixedpitch.h"
+
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace qeb {
+namespace {
+
+// Space between the rows' text lines: the default font's line is 14 pixels in a 16-pixel row.
+constexpr int kRowSpacing = 2;
+
+} // namespace
 
 ListingView::ListingView(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The columns of a row only line up in a face whose letters all advance alike.
+    setFont(fixedPitchFont());
+    m_rowHeight = std::max(kListingRowHeight, fontMetrics().height() + kRowSpacing);
 }
 
 int ListingView::selectedRow() const
@@ -46,7 +58,7 @@ QStringView body(const QString &text)
 QListWidgetItem *ListingView::insertRow(int row, const QString &text)
 {
     auto *item = new QListWidgetItem(text);
-    item->setSizeHint(QSize(0, kListingRowHeight));
+    item->setSizeHint(QSize(0, m_rowHeight));
     insertItem(row, item);
     return item;
 }

@@ -4,7 +4,8 @@
 
 namespace qeb {
 
-// Height of one code line in the listing, pixels.
+// Height of one code line in the listing at the default fixed font, pixels; a taller font
+// gets taller rows.
 inline constexpr int kListingRowHeight = 16;
 
 // The listing's list: one fixed-pitch row per code line. Tells apart the user's choice of a
@@ -15,6 +16,9 @@ class ListingView final : public QListWidget
 
 public:
     explicit ListingView(QWidget *parent = nullptr);
+
+    // Height of every row: the font's line with the default's spacing, kListingRowHeight at least.
+    int rowHeight() const { return m_rowHeight; }
 
     // Selected row, -1 for none.
     int selectedRow() const;
@@ -42,6 +46,7 @@ protected:
 private:
     QListWidgetItem *insertRow(int row, const QString &text);
 
+    int m_rowHeight = kListingRowHeight;
     bool m_pressedOnRow = false;
     // A left press is under way; the selection it started from.
     bool m_pressed = false;

@@ -51,12 +51,10 @@ namespace {
 // The document name standing for no file; the file name label shows it translated.
 constexpr const char *kUnnamed = QT_TRANSLATE_NOOP("qeb::TForm1", "Unnamed");
 
-// Text size of the window, as the 8-point face it was drawn for.
-constexpr int kFormFontPixels = 11;
-constexpr int kSmallFontPixels = 10;
 const QColor kHintTextColour(0x80, 0x80, 0x80);
 
-// Client-area geometry in pixels. The top part is anchored to the top edge, the editor and
+// Client-area geometry in pixels at the default font (FontScale fits it to the window's font).
+// The top part is anchored to the top edge, the editor and
 // the button rows to the bottom edge; the listing stretches in between.
 constexpr int kLeft = 8;
 constexpr int kFileButtonSize = 26;
@@ -92,6 +90,36 @@ constexpr int kGridTop = 2;
 constexpr int kGridHeight = 444;
 constexpr int kGridRightGap = 4;
 constexpr int kInitialOuterHeight = 540;
+// Places of the controls that do not follow the window's size.
+constexpr QRect kPortLabelPlace(124, 2, 150, 13);
+constexpr QRect kPortSelectorPlace(124, 16, 72, 22);
+constexpr QRect kStartPlace(200, 15, 60, 24);
+constexpr QRect kSpeedLabelPlace(kLeft, 46, 86, 13);
+constexpr QRect kSpeedSelectorPlace(96, 42, 192, 22);
+constexpr QRect kFileNamePlace(kLeft, 67, kListingWidth, 13);
+constexpr QRect kPanelPlace(kLeft, kListingTop, kListingWidth, 136);
+constexpr QRect kHeadlinePlace(8, 6, 264, 16);
+constexpr QRect kProgressPlace(8, 26, 264, 16);
+constexpr QRect kCommandCaptionPlace(8, 52, 100, 14);
+constexpr QRect kCommandDigitPlace(110, 52, 24, 14);
+constexpr QRect kValueCaptionPlace(8, 70, 100, 14);
+constexpr QRect kValueDigitPlace(110, 70, 24, 14);
+constexpr QRect kWaitPlace(200, 52, 72, 14);
+constexpr QRect kCompletedPlace(100, 98, 80, 26);
+constexpr QRect kCommandSelectorPlace(6, kInputRowTop, 98, 22);
+constexpr QRect kValueSelectorPlace(108, kInputRowTop, 118, 22);
+constexpr int kBitBoxLeft = 160;
+constexpr QSize kBitBoxSize(16, 18);
+constexpr int kInputButtonLeft = 230;
+constexpr QRect kUpdateLinePlace(kGridLeft + 2, kGridTop + kGridHeight + 4, 400, 17);
+constexpr QRect kAddLinePlace(kGridLeft + 2, kGridTop + kGridHeight + 22, 400, 17);
+constexpr QRect kHintOptionPlace(740, kGridTop + kGridHeight + 4, 140, 17);
+// The button rows at the bottom: left edge and width; the rows' tops are the gaps above.
+constexpr int kSimLeft = kLeft, kSimWidth = 84;
+constexpr int kPushListLeft = 94, kPushListWidth = 86;
+constexpr int kProgramLeft = 182, kProgramWidth = 131;
+constexpr int kResetLeft = kLeft, kResetWidth = 72;
+constexpr int kS1Left = 82, kS2Left = 140, kStepWidth = 56;
 
 int innerWidth(int outerWidth)
 {
@@ -138,8 +166,7 @@ QLabel *label(QWidget *parent, const char *objectName, const char *text)
 
 void makeSmallGrey(QLabel *label, bool bold)
 {
-    QFont font = label->font();
-    font.setPixelSize(kSmallFontPixels);
+    QFont font = FontScale::smaller(label->font());
     font.setBold(bold);
     label->setFont(font);
     setOwnTextColour(label, QPalette::WindowText, kHintTextColour);
@@ -192,10 +219,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    QFont font = this->font();
-    font.setPixelSize(kFormFontPixels);
-    setFont(font);
-
     createControls();
     nameControlsForScreenReaders(*this);
     m_history = new ListingHistory(
@@ -205,6 +228,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
         },
         [this](const ListingState &state) { restoreListing(state); }, this);
     createMenus();
+    placeControls();
     connectHandlers();
     FormCreate();
 
@@ -212,7 +236,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     showLines();
     DoRowInfo();
     applyWindowWidth(false);
-    resize(width(), innerHeight(kInitialOuterHeight));
+    resize(width(), m_scale.px(innerHeight(kInitialOuterHeight)));
     setupPort();
     setupCommandTable();
     setupSession();
@@ -236,37 +260,26 @@ void TForm1::createControls()
     NewBtn = pictureButton(c, "NewBtn", "new", QT_TR_NOOP("New programm"), true);
     SaveBtn = pictureButton(c, "SaveBtn", "save", QT_TR_NOOP("Save"), true);
     SaveAsBtn = pictureButton(c, "SaveAsBtn", "saveas", QT_TR_NOOP("Save as..."), true);
-    int x = kLeft;
-    for (QToolButton *button : {LoadBtn, NewBtn, SaveBtn, SaveAsBtn}) {
-        button->setGeometry(x, kFileButtonTop, kFileButtonSize, kFileButtonSize);
-        x += kFileButtonSize + 2;
-    }
     SaveBtn->setEnabled(false);
     StayOnTopBtn =
         pictureButton(c, "StayOnTopBtn", "pin0", QT_TR_NOOP("Keep RA QEB-Programmer on top"), true);
 
     Label5 = label(c, "Label5", QT_TR_NOOP("Communication Device"));
-    Label5->setGeometry(124, 2, 150, 13);
     CBCOMPort = named(new PortSelector(c), "CBCOMPort");
     for (int port = 1; port <= 9; ++port)
         CBCOMPort->addItem(QStringLiteral("COM%1").arg(port));
     CBCOMPort->setCurrentIndex(1);
-    CBCOMPort->setGeometry(124, 16, 72, 22);
     StartBtn = named(new QPushButton(tr("Start"), c), "StartBtn");
     makeBold(StartBtn);
-    StartBtn->setGeometry(200, 15, 60, 24);
 
     Label4 = label(c, "Label4", QT_TR_NOOP("Transfer Speed"));
-    Label4->setGeometry(kLeft, 46, 86, 13);
     CBTransSpeed = named(new QComboBox(c), "CBTransSpeed");
     for (const char *speed : kTransferSpeedItems)
         CBTransSpeed->addItem(tr(speed));
     CBTransSpeed->setCurrentIndex(0);
-    CBTransSpeed->setGeometry(96, 42, 192, 22);
 
     LFileName = label(c, "LFileName", "");
     makeSmallGrey(LFileName, false);
-    LFileName->setGeometry(kLeft, 67, kListingWidth, 13);
 
     ListBox1 = named(new ListingView(c), "ListBox1");
     new JumpGutter(ListBox1);
@@ -276,15 +289,10 @@ void TForm1::createControls()
         pictureButton(c, "RemoveBtn", "remove", QT_TR_NOOP("Remove selected code line"), false);
     UpBtn = pictureButton(c, "UpBtn", "up", QT_TR_NOOP("Move code line up"), false);
     DownBtn = pictureButton(c, "DownBtn", "down", QT_TR_NOOP("Move code line down"), false);
-    int y = kListingTop;
-    for (QToolButton *button : {RemoveBtn, UpBtn, DownBtn}) {
-        button->setGeometry(kSideButtonLeft, y, kSideButtonSize, kSideButtonSize);
+    for (QToolButton *button : {RemoveBtn, UpBtn, DownBtn})
         button->setEnabled(false);
-        y += kSideButtonSize + 1;
-    }
     ComInfoBtn =
         pictureButton(c, "ComInfoBtn", "help", QT_TR_NOOP("Show command info (German)"), false);
-    ComInfoBtn->resize(kSideButtonSize, kSideButtonSize);
 
     Memo1 = named(new QPlainTextEdit(c), "Memo1");
     Memo1->setReadOnly(true);
@@ -303,13 +311,10 @@ void TForm1::createControls()
         const QPalette theme = QApplication::palette();
         return theme.color(isDarkPalette(theme) ? QPalette::ToolTipText : QPalette::WindowText);
     });
-    Panel1->setGeometry(kLeft, kListingTop, kListingWidth, 136);
     Label3 = label(Panel1, "Label3", QT_TR_NOOP("Programing..."));
     makeBold(Label3);
-    Label3->setGeometry(8, 6, 264, 16);
     ProgressBar = named(new QProgressBar(Panel1), "ProgressBar");
     ProgressBar->setTextVisible(false);
-    ProgressBar->setGeometry(8, 26, 264, 16);
     Label1 = label(Panel1, "Label1", QT_TR_NOOP("Write command:"));
     LC = label(Panel1, "LC", "-");
     Label2 = label(Panel1, "Label2", QT_TR_NOOP("Write value:"));
@@ -317,47 +322,29 @@ void TForm1::createControls()
     LWait = label(Panel1, "LWait", QT_TR_NOOP("Wait..."));
     for (QLabel *small : {Label1, LC, Label2, LV, LWait})
         makeSmallGrey(small, true);
-    Label1->setGeometry(8, 52, 100, 14);
-    LC->setGeometry(110, 52, 24, 14);
-    Label2->setGeometry(8, 70, 100, 14);
-    LV->setGeometry(110, 70, 24, 14);
-    LWait->setGeometry(200, 52, 72, 14);
     CompletedBtn = named(new QPushButton(tr("OK"), Panel1), "CompletedBtn");
-    CompletedBtn->setGeometry(100, 98, 80, 26);
     Panel1->hide();
 
     InputBox = named(new QGroupBox(tr(" Programming Inputs "), c), "InputBox");
-    InputBox->resize(kInputBoxWidth, kInputBoxHeight);
     CommandBox = named(new QComboBox(InputBox), "CommandBox");
     for (const std::string &item : commandSelectorItems())
         CommandBox->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
     CommandBox->setCurrentIndex(-1);
-    CommandBox->setGeometry(6, kInputRowTop, 98, 22);
     ValueBox = named(new QComboBox(InputBox), "ValueBox");
-    ValueBox->setGeometry(108, kInputRowTop, 118, 22);
     makeBold(CommandBox);
     makeBold(ValueBox);
     CB1 = named(new QCheckBox(InputBox), "CB1");
     CB2 = named(new QCheckBox(InputBox), "CB2");
     CB3 = named(new QCheckBox(InputBox), "CB3");
     CB4 = named(new QCheckBox(InputBox), "CB4");
-    x = 160;
-    for (QCheckBox *box : {CB1, CB2, CB3, CB4}) {
-        box->setGeometry(x, kInputRowTop + 2, 16, 18);
+    for (QCheckBox *box : {CB1, CB2, CB3, CB4})
         box->hide();
-        x += 16;
-    }
     ReplaceBtn = pictureButton(InputBox, "ReplaceBtn", "replace",
                                QT_TR_NOOP("Write/Replace current code line"), false);
     AddBtn = pictureButton(InputBox, "AddBtn", "add",
                            QT_TR_NOOP("Add new code line with selected command"), false);
     CommandGridBtn =
         pictureButton(InputBox, "CommandGridBtn", "grid", QT_TR_NOOP("Show command table"), false);
-    x = 230;
-    for (QToolButton *button : {ReplaceBtn, AddBtn, CommandGridBtn}) {
-        button->setGeometry(x, kInputRowTop - 1, kSideButtonSize, kSideButtonSize);
-        x += kSideButtonSize + 1;
-    }
     ReplaceBtn->setEnabled(false);
     AddBtn->setEnabled(false);
 
@@ -370,16 +357,121 @@ void TForm1::createControls()
     ExitBtn = captionButton(c, "ExitBtn", "exit", QT_TR_NOOP("   Exit"));
 
     StringGrid1 = named(new CommandGrid(c), "StringGrid1");
-    StringGrid1->move(kGridLeft, kGridTop);
-    RBUpdateLine =
-        named(new QRadioButton(tr("Update current line on double click in command grid"), c),
-              "RBUpdateLine");
-    RBUpdateLine->setGeometry(kGridLeft + 2, kGridTop + kGridHeight + 4, 400, 17);
+    RBUpdateLine = named(
+        new QRadioButton(tr("Update current line on double click in command grid"), c),
+        "RBUpdateLine");
     RBAddLine =
-        named(new QRadioButton(tr("Add new line (see also right mouse button)"), c), "RBAddLine");
-    RBAddLine->setGeometry(kGridLeft + 2, kGridTop + kGridHeight + 22, 400, 17);
+        named(new QRadioButton(tr("Add new line (see also right mouse button)"), c),
+              "RBAddLine");
     CBHint = named(new QCheckBox(tr("Don't show hint"), c), "CBHint");
-    CBHint->setGeometry(740, kGridTop + kGridHeight + 4, 140, 17);
+}
+
+void TForm1::placeControls()
+{
+    using Slot = FontScale::Slot;
+    FontScale &scale = m_scale;
+    // The command table's cells may need more than the font alone; the window scales with them.
+    auto *grid = static_cast<CommandGrid *>(StringGrid1);
+    scale.atLeast(grid->scale());
+    grid->setScale(scale.factor());
+
+    int x = kLeft;
+    for (QToolButton *button : {LoadBtn, NewBtn, SaveBtn, SaveAsBtn}) {
+        scale.place(button, QRect(x, kFileButtonTop, kFileButtonSize, kFileButtonSize));
+        x += kFileButtonSize + 2;
+    }
+    // The narrow part's rows end this far left of its right edge, at the default font.
+    const int narrowEnd = innerWidth(kNarrowOuterWidth) - kExitButtonRightGap;
+    const auto beyond = [&scale](int rowEnd, int designEnd) {
+        return std::max(0, rowEnd - scale.px(designEnd));
+    };
+    int grown = beyond(scale.placeRow({{Label5, kPortLabelPlace}}), narrowEnd);
+    grown = std::max(grown, beyond(scale.placeRow({{CBCOMPort, kPortSelectorPlace},
+                                                   {StartBtn, kStartPlace}}),
+                                   narrowEnd));
+    grown = std::max(grown, beyond(scale.placeRow({{Label4, kSpeedLabelPlace},
+                                                   {CBTransSpeed, kSpeedSelectorPlace, true}}),
+                                   narrowEnd));
+    scale.place(LFileName, kFileNamePlace);
+
+    // The progress panel lies over the listing: where its texts widen it, the listing and the
+    // buttons beside it make room.
+    const int panelEnd = kListingWidth - kHeadlinePlace.left();
+    m_listingGrowth = 0;
+    for (const std::vector<Slot> &row : std::vector<std::vector<Slot>>{
+             {{Label3, kHeadlinePlace}},
+             {{ProgressBar, kProgressPlace}},
+             {{Label1, kCommandCaptionPlace}, {LC, kCommandDigitPlace}, {LWait, kWaitPlace}},
+             {{Label2, kValueCaptionPlace}, {LV, kValueDigitPlace}},
+             {{CompletedBtn, kCompletedPlace}}})
+        m_listingGrowth = std::max(m_listingGrowth, beyond(scale.placeRow(row), panelEnd));
+    QRect panel = scale.rect(kPanelPlace);
+    panel.setWidth(panel.width() + m_listingGrowth);
+    Panel1->setGeometry(panel);
+    int y = kListingTop;
+    for (QToolButton *button : {RemoveBtn, UpBtn, DownBtn}) {
+        scale.place(button, QRect(kSideButtonLeft, y, kSideButtonSize, kSideButtonSize));
+        button->move(button->x() + m_listingGrowth, button->y());
+        y += kSideButtonSize + 1;
+    }
+    ComInfoBtn->resize(scale.size(QSize(kSideButtonSize, kSideButtonSize)));
+    grown = std::max(grown, m_listingGrowth);
+
+    m_inputGrowth = beyond(
+        scale.placeRow({{InputBox, QRect(kLeft, 0, kInputBoxWidth, kInputBoxHeight)}}),
+        kLeft + kInputBoxWidth);
+    grown = std::max(grown, m_inputGrowth);
+    scale.place(CommandBox, kCommandSelectorPlace);
+    scale.place(ValueBox, kValueSelectorPlace);
+    x = kBitBoxLeft;
+    for (QCheckBox *box : {CB1, CB2, CB3, CB4}) {
+        scale.place(box, QRect(QPoint(x, kInputRowTop + 2), kBitBoxSize));
+        x += kBitBoxSize.width();
+    }
+    x = kInputButtonLeft;
+    for (QToolButton *button : {ReplaceBtn, AddBtn, CommandGridBtn}) {
+        scale.place(button, QRect(x, kInputRowTop - 1, kSideButtonSize, kSideButtonSize));
+        x += kSideButtonSize + 1;
+    }
+
+    // The button rows at the bottom; Exit keeps to the right edge, right of S2.
+    m_bottomPlaces.clear();
+    const auto bottomRow = [&](const std::vector<Slot> &items, int gap) {
+        const std::vector<QRect> places = scale.row(items);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            QRect place = places[i];
+            place.moveTop(scale.px(gap));
+            m_bottomPlaces.push_back({items[i].control, place});
+        }
+        return FontScale::end(places);
+    };
+    const int programEnd =
+        bottomRow({{SimBtn, QRect(kSimLeft, 0, kSimWidth, kButtonRowHeight)},
+                   {TextBtn, QRect(kPushListLeft, 0, kPushListWidth, kButtonRowHeight)},
+                   {ProgBtn, QRect(kProgramLeft, 0, kProgramWidth, kButtonRowHeight)}},
+                  kUpperButtonRowGap);
+    grown = std::max(grown, beyond(programEnd, narrowEnd));
+    const int stepsEnd =
+        bottomRow({{ResetBtn, QRect(kResetLeft, 0, kResetWidth, kButtonRowHeight)},
+                   {S1Btn, QRect(kS1Left, 0, kStepWidth, kButtonRowHeight)},
+                   {S2Btn, QRect(kS2Left, 0, kStepWidth, kButtonRowHeight)}},
+                  kLowerButtonRowGap);
+    m_exitWidth = std::max(scale.px(kExitButtonWidth), FontScale::textRoom(ExitBtn).width());
+    const int exitLeft = scale.px(narrowEnd) - m_exitWidth;
+    grown = std::max(grown, stepsEnd + scale.px(kS2Left - kS1Left - kStepWidth) - exitLeft);
+    m_narrowGrowth = grown;
+
+    // Right of the narrow part: the command table and its options.
+    StringGrid1->move(scale.px(kGridLeft) + grown, scale.px(kGridTop));
+    const int wideEnd = innerWidth(kWideOuterWidth) - kGridRightGap;
+    m_wideGrowth = 0;
+    for (const std::vector<Slot> &row : std::vector<std::vector<Slot>>{
+             {{RBUpdateLine, kUpdateLinePlace}, {CBHint, kHintOptionPlace}},
+             {{RBAddLine, kAddLinePlace}}}) {
+        m_wideGrowth = std::max(m_wideGrowth, beyond(scale.placeRow(row), wideEnd));
+        for (const Slot &slot : row)
+            slot.control->move(slot.control->x() + grown, slot.control->y());
+    }
 }
 
 void TForm1::createMenus()
@@ -503,22 +595,29 @@ void TForm1::FormCreate()
     m_fileName = QString::fromLatin1(kUnnamed);
     m_modified = false;
     LFileName->setText(tr(kUnnamed));
-    m_listingBottomGap = kListingBottomGap;
+    m_listingBottomGap = m_scale.px(kListingBottomGap);
 }
 
 void TForm1::applyWindowWidth(bool commandTableShown)
 {
     m_wide = commandTableShown;
-    setFixedWidth(innerWidth(commandTableShown ? kWideOuterWidth : kNarrowOuterWidth));
+    const int narrow = m_scale.px(innerWidth(kNarrowOuterWidth)) + m_narrowGrowth;
+    // The wide window holds the command table, whose cells may have grown beyond the factor.
+    const int wide = std::max(narrow - m_scale.px(innerWidth(kNarrowOuterWidth)) +
+                                  m_scale.px(innerWidth(kWideOuterWidth)) + m_wideGrowth,
+                              StringGrid1->x() + StringGrid1->sizeHint().width() +
+                                  m_scale.px(kGridRightGap));
+    setFixedWidth(commandTableShown ? wide : narrow);
     updateMinimumHeight();
 }
 
 void TForm1::updateMinimumHeight()
 {
-    const int limit = innerHeight(m_wide ? kWideMinOuterHeight : kNarrowMinOuterHeight);
+    const int limit =
+        m_scale.px(innerHeight(m_wide ? kWideMinOuterHeight : kNarrowMinOuterHeight));
     // The narrow window with the help text shown would squeeze the listing below its buttons.
-    const int needed =
-        menuBar()->sizeHint().height() + kListingTop + kMinListingHeight + m_listingBottomGap;
+    const int needed = menuBar()->sizeHint().height() +
+                       m_scale.px(kListingTop + kMinListingHeight) + m_listingBottomGap;
     setMinimumHeight(std::max(limit, needed));
 }
 
@@ -533,25 +632,35 @@ void TForm1::FormResize()
 {
     const int w = m_client->width();
     const int h = m_client->height();
-    ListBox1->setGeometry(kLeft, kListingTop, kListingWidth,
-                          std::max(0, h - m_listingBottomGap - kListingTop));
-    Memo1->setGeometry(kLeft, h - kHelpTextTopGap, kHelpTextWidth, kHelpTextHeight);
-    InputBox->move(kLeft, h - kInputBoxTopGap);
+    const int listingTop = m_scale.px(kListingTop);
+    const QRect listing = m_scale.rect(QRect(kLeft, kListingTop, kListingWidth, 0));
+    ListBox1->setGeometry(listing.left(), listingTop, listing.width() + m_listingGrowth,
+                          std::max(0, h - m_listingBottomGap - listingTop));
+    QRect help = m_scale.rect(QRect(kLeft, 0, kHelpTextWidth, kHelpTextHeight));
+    help.setWidth(help.width() + m_inputGrowth);
+    help.moveTop(h - m_scale.px(kHelpTextTopGap));
+    Memo1->setGeometry(help);
+    InputBox->move(m_scale.px(kLeft), h - m_scale.px(kInputBoxTopGap));
 
-    const int upper = h - kUpperButtonRowGap;
-    SimBtn->setGeometry(kLeft, upper, 84, kButtonRowHeight);
-    TextBtn->setGeometry(94, upper, 86, kButtonRowHeight);
-    ProgBtn->setGeometry(182, upper, 131, kButtonRowHeight);
-    const int lower = h - kLowerButtonRowGap;
-    ResetBtn->setGeometry(kLeft, lower, 72, kButtonRowHeight);
-    S1Btn->setGeometry(82, lower, 56, kButtonRowHeight);
-    S2Btn->setGeometry(140, lower, 56, kButtonRowHeight);
-    ExitBtn->setGeometry(w - kExitButtonRightGap - kExitButtonWidth, lower, kExitButtonWidth,
-                         kButtonRowHeight);
+    for (const BottomPlace &bottom : m_bottomPlaces)
+        bottom.control->setGeometry(QRect(QPoint(bottom.place.left(), h - bottom.place.top()),
+                                          bottom.place.size()));
+    ExitBtn->setGeometry(w - m_scale.px(kExitButtonRightGap) - m_exitWidth,
+                         h - m_scale.px(kLowerButtonRowGap), m_exitWidth,
+                         m_scale.px(kButtonRowHeight));
 
-    StayOnTopBtn->setGeometry(w - kStayOnTopRightGap - kStayOnTopWidth, kFileButtonTop,
-                              kStayOnTopWidth, kStayOnTopHeight);
-    StringGrid1->resize(std::max(0, w - kGridLeft - kGridRightGap), kGridHeight);
+    // The pin belongs to the wide window, left of the command table; the narrow one ends
+    // before it.
+    const QSize pin = m_scale.size(QSize(kStayOnTopWidth, kStayOnTopHeight));
+    const int pinGap = kGridLeft - (innerWidth(kWideOuterWidth) - kStayOnTopRightGap);
+    const int pinRight = m_wide ? StringGrid1->x() - m_scale.px(pinGap)
+                                : w - m_scale.px(kStayOnTopRightGap);
+    StayOnTopBtn->setGeometry(pinRight - pin.width(), m_scale.px(kFileButtonTop), pin.width(),
+                              pin.height());
+    // The narrow window ends left of the table, which is then left without width.
+    const int gridRoom = w - StringGrid1->x() - m_scale.px(kGridRightGap);
+    StringGrid1->resize(std::clamp(gridRoom, 0, StringGrid1->sizeHint().width()),
+                        StringGrid1->sizeHint().height());
     DoRowPos();
 }
 
@@ -565,8 +674,10 @@ void TForm1::changeListingHeight(int delta)
 void TForm1::DoRowPos()
 {
     const QRect list = ListBox1->geometry();
-    LRowInfo->setGeometry(kLeft, list.top() + list.height(), kListingWidth, kRowLabelHeight);
-    ComInfoBtn->move(kSideButtonLeft, list.top() + list.height() - ComInfoBtn->height() + 1);
+    LRowInfo->setGeometry(list.left(), list.top() + list.height(), list.width(),
+                          std::max(m_scale.px(kRowLabelHeight), LRowInfo->fontMetrics().height()));
+    ComInfoBtn->move(m_scale.px(kSideButtonLeft) + m_listingGrowth,
+                     list.top() + list.height() - ComInfoBtn->height() + 1);
 }
 
 void TForm1::showLines()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/listing.h"
+#include "uicommon/fontscale.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -290,6 +291,9 @@ private:
     enum class SaveResult { Saved, Cancelled, Failed };
 
     void createControls();
+    // Fits the design geometry to the window's font and puts the controls that do not follow
+    // the window's size at their places.
+    void placeControls();
     void createMenus();
     void connectHandlers();
     void FormCreate();
@@ -318,6 +322,22 @@ private:
     // Distance from the listing's bottom edge to the bottom of the client area.
     int m_listingBottomGap = 0;
     bool m_wide = false;
+    // The design geometry fitted to the font; lengths below that are pixels come from it.
+    FontScale m_scale{QFont()};
+    // How much wider than scaled the texts made the narrow part, the listing (for the progress
+    // panel over it), the line editor and the part beside the command table; pixels.
+    int m_narrowGrowth = 0;
+    int m_listingGrowth = 0;
+    int m_inputGrowth = 0;
+    int m_wideGrowth = 0;
+    int m_exitWidth = 0;
+    // Controls anchored to the bottom edge: the place's top is its distance above that edge.
+    struct BottomPlace
+    {
+        QWidget *control;
+        QRect place;
+    };
+    std::vector<BottomPlace> m_bottomPlaces;
     std::function<void()> m_doSelect;
     QWidget *m_client = nullptr;
     ListingHistory *m_history = nullptr;

@@ -4,6 +4,7 @@
 #include "editor/history/listinghistory.h"
 #include "editor/listingview.h"
 #include "editor/mainwindow.h"
+#include "uicommon/fontscale.h"
 #include "uicommon/messages.h"
 #include "uicommon/owncolours.h"
 #include "editor/portselector.h"
@@ -46,7 +47,6 @@ constexpr const char *kManualLockedTip = QT_TRANSLATE_NOOP(
 
 // The device label sits left of the selector, under the file buttons.
 constexpr QRect kDeviceLabelGeometry(8, 30, 112, 12);
-constexpr int kDeviceLabelFontPixels = 10;
 
 struct ManualButton
 {
@@ -138,12 +138,10 @@ void TForm1::setupPort()
 
     LPortDevice = new QLabel(m_client);
     LPortDevice->setObjectName(QStringLiteral("LPortDevice"));
-    QFont font = LPortDevice->font();
-    font.setPixelSize(kDeviceLabelFontPixels);
-    LPortDevice->setFont(font);
+    LPortDevice->setFont(FontScale::smaller(LPortDevice->font()));
     setOwnTextColour(LPortDevice, QPalette::WindowText, kQuietLabelColour);
     LPortDevice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LPortDevice->setGeometry(kDeviceLabelGeometry);
+    LPortDevice->setGeometry(m_scale.rect(kDeviceLabelGeometry));
 
     // The window creates the selector as a PortSelector.
     auto *selector = static_cast<PortSelector *>(CBCOMPort);

@@ -1,6 +1,8 @@
 #include "extras/aboutwindow.h"
 #include "uicommon/owncolours.h"
 
+#include "uicommon/fontscale.h"
+
 #include "uicommon/messages.h"
 #include "extras/manual.h"
 #include "uicommon/placement.h"
@@ -16,6 +18,8 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace qeb {
 namespace {
@@ -57,13 +61,15 @@ constexpr QColor kChipPins(0xc8, 0xc8, 0xc8);
 constexpr QColor kLinkColour(0x00, 0x00, 0xff);
 constexpr int kChipPinsPerSide = 4;
 
-// The program's logo: a chip with its pins and the product's name on a blue plate.
-QPixmap paintLogo()
+// The program's logo: a chip with its pins and the product's name on a blue plate. It is a
+// picture drawn in design pixels, enlarged as a whole with the window.
+QPixmap paintLogo(const FontScale &scale)
 {
-    QPixmap logo(kLogoSize);
+    QPixmap logo(scale.size(kLogoSize));
     logo.fill(Qt::transparent);
     QPainter p(&logo);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(double(logo.width()) / kLogoSize.width(), double(logo.height()) / kLogoSize.height());
 
     QLinearGradient plate(0, 0, 0, kLogoSize.height());
     plate.setColorAt(0, kLogoTop);
@@ -125,8 +131,6 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
       m_open([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     setWindowTitle(tr(kCaption));
-    setFixedSize(kClientSize);
-
     m_panel->setObjectName(QStringLiteral("Panel1"));
     m_panel->setGeometry(kPanelPlace);
     // A sunken box of one line draws the lowered outer and raised inner bevel.
@@ -140,14 +144,13 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     bold.setBold(true);
     product->setFont(bold);
     product->adjustSize();
-    const QLabel *caption = label(tr("Version:"), m_panel, "Label1", kVersionCaptionPos);
+    QLabel *caption = label(tr("Version:"), m_panel, "Label1", kVersionCaptionPos);
     // Set here, so the version is there before the window is first shown.
-    label(QString::fromStdString(versionText()), m_panel, "LVersion",
+    QLabel *version = label(QString::fromStdString(versionText()), m_panel, "LVersion",
           QPoint(caption->geometry().right() + kVersionGap, kVersionCaptionPos.y()));
 
     m_logo = label(QString(), m_panel, "Image1", kLogoPos);
-    m_logo->setPixmap(paintLogo());
-    m_logo->setFixedSize(kLogoSize);
+    m_logo->resize(kLogoSize);
     m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->installEventFilter(this);
 
@@ -172,6 +175,25 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     // OK first: Enter goes to it from the start.
     setTabOrder(m_ok, m_memo);
     connect(m_ok, &QPushButton::clicked, this, &TFormAbout::OKButtonClick);
+
+    // Everything above sits where the default font wants it; the window's font may need more.
+    FontScale scale(font());
+    scale.fitAndPlace(FontScale::presentPlaces(this));
+    m_logo->setPixmap(paintLogo(scale));
+    m_logo->setFixedSize(m_logo->size());
+    // The texts take the width they need at the real font, not a scaled one.
+    for (QLabel *text : {product, caption, version, m_link})
+        text->adjustSize();
+    version->move(caption->geometry().right() + scale.px(kVersionGap), version->y());
+    // A link text longer than its room pushes the notice right, and the window grows with it.
+    const int overflow =
+        std::max(0, m_link->geometry().right() + scale.px(kVersionGap) - m_memo->x() + 1);
+    m_memo->move(m_memo->x() + overflow, m_memo->y());
+    m_panel->resize(m_panel->width() + overflow, m_panel->height());
+    const QSize client = scale.size(kClientSize) + QSize(overflow, 0);
+    if (overflow > 0)
+        m_ok->move((client.width() - m_ok->width()) / 2, m_ok->y());
+    setFixedSize(client);
 }
 
 void TFormAbout::setUrlOpener(UrlOpener opener)

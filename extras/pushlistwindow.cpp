@@ -1,12 +1,12 @@
 #include "extras/pushlistwindow.h"
 
 #include "uicommon/documentfiles.h"
+#include "uicommon/fixedpitch.h"
+#include "uicommon/fontscale.h"
 #include "uicommon/messages.h"
 #include "uicommon/placement.h"
 #include "model/pushlist.h"
 
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,32 +26,6 @@ constexpr int kMinOuterWidth = 462;
 constexpr int kMaxOuterWidth = 470;
 constexpr int kSizingBorders = 8;
 constexpr QSize kDesignSize(454, 445);
-
-constexpr const char *kListFont = "Courier New";
-constexpr int kListFontPixels = 13;
-
-// Judged by the glyphs: some monospaced fonts do not declare themselves fixed-pitch.
-bool lettersAlign(const QFont &font)
-{
-    const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(QLatin1Char('i')) ==
-               metrics.horizontalAdvance(QLatin1Char('W')) &&
-           metrics.horizontalAdvance(QLatin1Char(' ')) ==
-               metrics.horizontalAdvance(QLatin1Char('W'));
-}
-
-// The columns only line up in a fixed-pitch font; a system without Courier New gets its own.
-QFont listFont()
-{
-    QFont font(QString::fromLatin1(kListFont));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(kListFontPixels);
-    if (!lettersAlign(font)) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPixelSize(kListFontPixels);
-    }
-    return font;
-}
 
 QString joined(const Lines &lines)
 {
@@ -77,7 +51,8 @@ TFormPushList::TFormPushList(QWidget *mainWindow)
     m_close->setObjectName(QStringLiteral("CloseBtn"));
 
     m_memo->setReadOnly(true);
-    m_memo->setFont(listFont());
+    // The columns only line up in a face whose letters all advance alike.
+    m_memo->setFont(fixedPitchFont());
     m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_save->setAutoDefault(false);
@@ -91,9 +66,12 @@ TFormPushList::TFormPushList(QWidget *mainWindow)
     layout->addWidget(m_memo);
     layout->addLayout(buttons);
 
-    setMinimumWidth(kMinOuterWidth - kSizingBorders);
-    setMaximumWidth(kMaxOuterWidth - kSizingBorders);
-    resize(kDesignSize);
+    // Wider and taller as the window's or the list's font is taller than the default.
+    FontScale scale(font());
+    scale.atLeast(FontScale(m_memo->font()).factor());
+    setMinimumWidth(scale.px(kMinOuterWidth - kSizingBorders));
+    setMaximumWidth(scale.px(kMaxOuterWidth - kSizingBorders));
+    resize(scale.size(kDesignSize));
 
     connect(m_save, &QPushButton::clicked, this, &TFormPushList::SaveBtnClick);
     connect(m_close, &QPushButton::clicked, this, &TFormPushList::CloseBtnClick);

@@ -25,6 +25,8 @@ constexpr int kPwmRowHeight = 2 * kRowHeight;
 constexpr int kAxisHeight = 16;
 constexpr int kMargin = 4;
 constexpr int kMinTickGap = 56;
+// Room for a tick's time under the axis, centred on the tick.
+constexpr int kTickTextWidth = 60;
 
 constexpr QColor kBackground(255, 255, 255);
 constexpr QColor kGrid(224, 224, 224);
@@ -68,11 +70,11 @@ const std::vector<Row> &rows()
     return all;
 }
 
-int rowsHeight()
+int rowsHeight(const FontScale &scale)
 {
     int height = 0;
     for (const Row &row : rows())
-        height += row.height;
+        height += scale.px(row.height);
     return height;
 }
 
@@ -107,11 +109,19 @@ SimTimeline::SimTimeline(QWidget *parent) : QWidget(parent), m_span(kDefaultSpan
     connect(save, &QAction::triggered, this, &SimTimeline::saveAsVcd);
     addAction(save);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_labelFont = FontScale::smaller(font());
+    const QFontMetrics metrics(m_labelFont);
+    m_labelWidth = m_scale.px(kLabelWidth);
+    for (const Row &row : rows())
+        m_labelWidth = std::max(m_labelWidth,
+                                metrics.horizontalAdvance(QString::fromLatin1(row.label)) + 2);
 }
 
 QSize SimTimeline::sizeHint() const
 {
-    return QSize(400, 2 * kMargin + rowsHeight() + kAxisHeight);
+    return QSize(m_scale.px(400), 2 * m_scale.px(kMargin) + rowsHeight(m_scale) +
+                                      m_scale.px(kAxisHeight));
 }
 
 void SimTimeline::setTrace(const SimTrace *trace)
@@ -137,8 +147,9 @@ void SimTimeline::setSpan(Millis span)
 
 QRect SimTimeline::plotArea() const
 {
-    return QRect(kMargin + kLabelWidth, kMargin, std::max(1, width() - 2 * kMargin - kLabelWidth),
-                 rowsHeight());
+    const int margin = m_scale.px(kMargin);
+    return QRect(margin + m_labelWidth, margin, std::max(1, width() - 2 * margin - m_labelWidth),
+                 rowsHeight(m_scale));
 }
 
 Millis SimTimeline::leftTime() const
@@ -201,15 +212,13 @@ void SimTimeline::paintEvent(QPaintEvent *)
     const QColor labelColour = ownTextColour(kLabelColour, background);
     painter.fillRect(rect(), background);
     const QRect plot = plotArea();
-    QFont font = painter.font();
-    font.setPixelSize(10);
-    painter.setFont(font);
+    painter.setFont(m_labelFont);
 
     // Time axis: ticks at a round step at least kMinTickGap pixels apart.
     const Millis steps[] = {100, 200, 500, 1000, 2000, 5000, 10000, 30000, 60000, 120000, 300000};
     Millis step = steps[std::size(steps) - 1];
     for (Millis candidate : steps) {
-        if (candidate * plot.width() / m_span >= kMinTickGap) {
+        if (candidate * plot.width() / m_span >= m_scale.px(kMinTickGap)) {
             step = candidate;
             break;
         }
@@ -221,17 +230,23 @@ void SimTimeline::paintEvent(QPaintEvent *)
         painter.setPen(gridColour);
         painter.drawLine(x, plot.top(), x, axisTop + 3);
         painter.setPen(labelColour);
-        painter.drawText(QRect(x - 30, axisTop + 3, 60, kAxisHeight - 3), Qt::AlignCenter,
+        const int tickText = m_scale.px(kTickTextWidth);
+        painter.drawText(QRect(x - tickText / 2, axisTop + 3, tickText,
+                               m_scale.px(kAxisHeight) - 3),
+                         Qt::AlignCenter,
                          secondsText(t));
     }
 
     int top = plot.top();
     const Millis right = std::min(m_now, left + m_span);
-    for (const Row &row : rows()) {
+    for (const Row &design : rows()) {
+        Row row = design;
+        row.height = m_scale.px(design.height);
         painter.setPen(gridColour);
         painter.drawLine(plot.left(), top + row.height - 1, plot.right(), top + row.height - 1);
         painter.setPen(labelColour);
-        painter.drawText(QRect(kMargin, top, kLabelWidth - 2, row.height), Qt::AlignVCenter,
+        painter.drawText(QRect(m_scale.px(kMargin), top, m_labelWidth - 2, row.height),
+                         Qt::AlignVCenter,
                          QString::fromLatin1(row.label));
         if (m_trace && !m_trace->samples().empty()) {
             const auto yOf = [&](double level) {

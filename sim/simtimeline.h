@@ -4,6 +4,7 @@
 // line and the inputs below them over simulated time, as a logic analyser shows them. The
 // strip scrolls with the run; hovering tells the time and the values under the mouse.
 
+#include "uicommon/fontscale.h"
 #include "model/timing.h"
 #include "sim/simtrace.h"
 
@@ -54,6 +55,10 @@ private:
     Millis leftTime() const;
     QRect plotArea() const;
 
+    // Lengths fitted to the font; the row labels' column is as wide as they need.
+    FontScale m_scale{QFont()};
+    QFont m_labelFont;
+    int m_labelWidth = 0;
     const SimTrace *m_trace = nullptr;
     Millis m_now = 0;
     bool m_paused = false;

@@ -20,6 +20,8 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace qeb {
 namespace {
 
@@ -54,7 +56,6 @@ constexpr int kStatusBarHeight = 20;
 constexpr QColor kHeadingColour(192, 192, 192);
 constexpr QColor kSmallLabelColour(128, 128, 128);
 constexpr QColor kLampRim(64, 64, 64);
-constexpr int kSmallFontPixels = 10;
 
 // Places of the controls in the client area.
 constexpr QRect kPwmHeading(6, 4, 40, 16);
@@ -102,9 +103,7 @@ constexpr const char *kVcdFilter = "Value Change Dump|*.vcd";
 
 QFont smallFont(const QWidget *widget)
 {
-    QFont font = widget->font();
-    font.setPixelSize(kSmallFontPixels);
-    return font;
+    return FontScale::smaller(widget->font());
 }
 
 QLabel *label(QWidget *parent, const QString &text, const QRect &place,
@@ -163,8 +162,6 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
 
     setObjectName(QStringLiteral("FormSim"));
     setWindowTitle(tr(kCaption));
-    setFixedSize(kClientSize);
-
     label(this, QStringLiteral("PWM"), kPwmHeading, Qt::AlignCenter);
     m_pwmOut = new Lamp(this);
     m_pwmOut->setObjectName(QStringLiteral("PWMOut"));
@@ -280,8 +277,6 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_timelineButton->setAutoDefault(false);
     m_timelineButton->setToolTip(tr("Show the outputs and inputs over time"));
     m_timeline = new SimTimeline(this);
-    m_timeline->setGeometry(0, kClientSize.height() - kStatusBarHeight, kClientSize.width(),
-                            kTimelineHeight);
     m_timeline->hide();
     m_run->setTraceWindow(kTimelineHistory);
     m_timeline->setTrace(&m_run->trace());
@@ -291,14 +286,16 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
     m_statusBar->setSizeGripEnabled(false);
-    m_statusBar->setGeometry(0, kClientSize.height() - kStatusBarHeight, kClientSize.width(),
-                             kStatusBarHeight);
     m_status = new QLabel(m_statusBar);
     m_status->setObjectName(QStringLiteral("StatusText"));
     m_statusBar->addWidget(m_status, 1);
     m_simTime = new QLabel(m_statusBar);
     m_simTime->setObjectName(QStringLiteral("LSimTime"));
     m_statusBar->addPermanentWidget(m_simTime);
+
+    // Every control above was put at its place for the default font; the font may need more.
+    m_scale.fitAndPlace(FontScale::presentPlaces(this, {m_timeline, m_statusBar}));
+    placeBottom(false);
 
     connect(m_start, &QPushButton::clicked, this, &TFormSim::StartSimBtnClick);
     connect(m_stop, &QPushButton::clicked, this, &TFormSim::StopBtnClick);
@@ -420,13 +417,23 @@ void TFormSim::SpeedBoxChange(int index)
 
 void TFormSim::TimelineBtnClick(bool open)
 {
-    const int grow = open ? kTimelineHeight : 0;
-    setFixedSize(kClientSize.width(), kClientSize.height() + grow);
-    m_statusBar->move(0, kClientSize.height() - kStatusBarHeight + grow);
+    placeBottom(open);
     m_timeline->setVisible(open);
     if (m_timelineButton->isChecked() != open)
         m_timelineButton->setChecked(open);
     showRunning(m_run->isRunning());
+}
+
+void TFormSim::placeBottom(bool timelineOpen)
+{
+    const QSize client = m_scale.size(kClientSize);
+    const int bar = std::max(m_scale.px(kStatusBarHeight), m_statusBar->sizeHint().height());
+    // The status bar's top edge stays where the design has it; a taller bar makes the window so.
+    const int barTop = client.height() - m_scale.px(kStatusBarHeight);
+    const int grow = timelineOpen ? m_scale.px(kTimelineHeight) : 0;
+    m_timeline->setGeometry(0, barTop, client.width(), m_scale.px(kTimelineHeight));
+    m_statusBar->setGeometry(0, barTop + grow, client.width(), bar);
+    setFixedSize(client.width(), barTop + grow + bar);
 }
 
 void TFormSim::SaveVcdClick()

@@ -5,6 +5,7 @@
 
 #include "model/timing.h"
 #include "sim/machine.h"
+#include "uicommon/fontscale.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -97,6 +98,8 @@ protected:
 
 private:
     void FormShow();
+    // Where the timeline and the status bar go, below the controls, timeline open or not.
+    void placeBottom(bool timelineOpen);
     void showMachine();
     void showRunning(bool running);
     void showNextArmed(bool armed);
@@ -127,6 +130,8 @@ private:
     QPushButton *m_next;
     QPushButton *m_close;
     QStatusBar *m_statusBar;
+    // The design geometry fitted to the window's font.
+    FontScale m_scale{QFont()};
     QLabel *m_status;
     QPushButton *m_back;
     QComboBox *m_speed;

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <memory>
 
 namespace qeb {
 
@@ -33,46 +34,59 @@ QMessageBox::Icon iconOf(MsgKind kind)
     return QMessageBox::NoIcon;
 }
 
+struct Choice
+{
+    int flag;
+    QMessageBox::StandardButton button;
+    int result;
+};
+constexpr Choice kChoices[] = {
+    {MbYes, QMessageBox::Yes, kResultYes},
+    {MbNo, QMessageBox::No, kResultNo},
+    {MbOK, QMessageBox::Ok, kResultOK},
+    {MbCancel, QMessageBox::Cancel, kResultCancel},
+};
+
+} // namespace
+
+std::unique_ptr<QMessageBox> messageBox(const QString &text, const QString &caption, MsgKind kind,
+                                        int buttons)
+{
+    auto made = std::make_unique<QMessageBox>(iconOf(kind), caption, text);
+    QMessageBox &box = *made;
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QMessageBox::StandardButtons shown;
+    for (const Choice &c : kChoices)
+        if (buttons & c.flag)
+            shown |= c.button;
+    if (!shown)
+        shown = QMessageBox::Ok;
+    box.setStandardButtons(shown);
+    // The first button is the default one; Escape means Cancel, else No, else OK.
+    for (const Choice &c : kChoices)
+        if (shown & c.button) {
+            box.setDefaultButton(c.button);
+            break;
+        }
+    if (shown & QMessageBox::Cancel)
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (shown & QMessageBox::No)
+        box.setEscapeButton(QMessageBox::No);
+    else if (shown & QMessageBox::Ok)
+        box.setEscapeButton(QMessageBox::Ok);
+    return made;
+}
+
+namespace {
+
 // The real message boxes and file dialogs.
 class PlatformDialogs final : public UserDialogs
 {
 public:
     int message(const QString &text, const QString &caption, MsgKind kind, int buttons) override
     {
-        QMessageBox box(iconOf(kind), caption, text);
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        struct Choice
-        {
-            int flag;
-            QMessageBox::StandardButton button;
-            int result;
-        };
-        static const Choice choices[] = {
-            {MbYes, QMessageBox::Yes, kResultYes},
-            {MbNo, QMessageBox::No, kResultNo},
-            {MbOK, QMessageBox::Ok, kResultOK},
-            {MbCancel, QMessageBox::Cancel, kResultCancel},
-        };
-        QMessageBox::StandardButtons shown;
-        for (const Choice &c : choices)
-            if (buttons & c.flag)
-                shown |= c.button;
-        if (!shown)
-            shown = QMessageBox::Ok;
-        box.setStandardButtons(shown);
-        // The first button is the default one; Escape means Cancel, else No, else OK.
-        for (const Choice &c : choices)
-            if (shown & c.button) {
-                box.setDefaultButton(c.button);
-                break;
-            }
-        if (shown & QMessageBox::Cancel)
-            box.setEscapeButton(QMessageBox::Cancel);
-        else if (shown & QMessageBox::No)
-            box.setEscapeButton(QMessageBox::No);
-        else if (shown & QMessageBox::Ok)
-            box.setEscapeButton(QMessageBox::Ok);
-
+        const std::unique_ptr<QMessageBox> made = messageBox(text, caption, kind, buttons);
+        QMessageBox &box = *made;
         if (QWidget *active = QApplication::activeWindow()) {
             box.adjustSize();
             box.move(centredMessagePosition(active->frameGeometry(), box.size()));
@@ -82,7 +96,7 @@ public:
 
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
-        for (const Choice &c : choices)
+        for (const Choice &c : kChoices)
             if (clicked == c.button)
                 return c.result;
         return kResultCancel;

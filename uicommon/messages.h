@@ -8,6 +8,9 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 namespace qeb {
@@ -38,6 +41,11 @@ UserDialogs &userDialogs();
 
 // Brings the program to the front, sounds for warnings and errors and asks modally.
 int ShowSoundMessage(const QString &text, const QString &caption, MsgKind kind, int buttons);
+
+// The box the desktop's message shows, set up and not yet shown: icon, texts, the buttons, the
+// default and the Escape button. Tests look at it as the user would see it.
+std::unique_ptr<QMessageBox> messageBox(const QString &text, const QString &caption, MsgKind kind,
+                                        int buttons);
 
 // The error box: application title, error sign, OK; a full stop ends the sentence.
 void ShowErrorBox(const QString &message);

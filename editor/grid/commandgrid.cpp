@@ -1,6 +1,7 @@
 #include "editor/grid/commandgrid.h"
 
 #include "uicommon/owncolours.h"
+#include "uicommon/fontscale.h"
 
 #include <QContextMenuEvent>
 #include <QEnterEvent>
@@ -10,12 +11,14 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qeb {
 namespace {
 
-constexpr const char *kFontFamily = "Tahoma";
-constexpr int kFontPixelSize = 11; // 8 pt at 96 dpi
-// How far a stand-in for Tahoma may be narrowed, in percent.
+// How far the desktop's face may be narrowed to fit the cells, in percent: they were sized for
+// Tahoma, narrower than most sans faces.
 constexpr int kNarrowestStretch = 75;
 // Text sits this far right of and below the cell's top-left corner.
 constexpr int kTextMargin = 2;
@@ -46,31 +49,30 @@ QFont boldened(QFont font)
     return font;
 }
 
-// Every cell text fits its cell, with one pixel spare for the last glyph's ink.
-bool textsFit(const QFont &font)
+// The factor on the cells' design sizes that lets every text fit its cell, with one pixel spare
+// for the last glyph's ink; the text margin scales with the cells.
+double neededFactor(const QFont &font)
 {
     const QFontMetrics plain(font);
     const QFontMetrics bold(boldened(font));
+    double factor = 0;
     for (int row = 0; row < kGridRowCount; ++row) {
         for (int column = 0; column < kGridColumnCount; ++column) {
             const QString text = QString::fromStdString(cellText(column, row));
             const QFontMetrics &metrics = isCommandName(column, row) ? bold : plain;
-            if (kTextMargin + metrics.horizontalAdvance(text) + 1 > columnWidth(column))
-                return false;
+            factor = std::max(factor, double(metrics.horizontalAdvance(text) + 1) /
+                                          (columnWidth(column) - kTextMargin));
         }
     }
-    return true;
+    return factor;
 }
 
-QFont gridFont()
+// The desktop's face, narrowed where the cells at the font's own factor are too narrow.
+QFont gridFont(QFont font)
 {
-    QFont font(kFontFamily);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(kFontPixelSize);
-    // The cells are sized for Tahoma, which is narrower than most sans fonts: a stand-in is
-    // narrowed until the texts fit.
+    const double wanted = FontScale(font).factor();
     font.setStretch(QFont::Unstretched);
-    while (font.stretch() > kNarrowestStretch && !textsFit(font))
+    while (font.stretch() > kNarrowestStretch && neededFactor(font) > wanted)
         font.setStretch(font.stretch() - 1);
     return font;
 }
@@ -101,8 +103,10 @@ CommandGrid::CommandGrid(QWidget *parent) : QFrame(parent), m_popupMenu(new QMen
     setObjectName(QStringLiteral("StringGrid1"));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorderWidth);
-    setFont(gridFont());
+    setFont(gridFont(font()));
     m_boldFont = boldened(font());
+    m_neededScale = std::max(FontScale(font()).factor(), neededFactor(font()));
+    m_scale = m_neededScale;
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -142,15 +146,31 @@ void CommandGrid::setHintsSuppressed(bool suppressed)
         hideHint();
 }
 
+void CommandGrid::setScale(double factor)
+{
+    m_scale = std::max(factor, m_neededScale);
+    updateGeometry();
+    update();
+}
+
+int CommandGrid::scaled(int designPixels) const
+{
+    return int(std::lround(designPixels * m_scale));
+}
+
 QRect CommandGrid::cellRect(int column, int row) const
 {
-    return QRect(contentsRect().topLeft() + QPoint(columnLeft(column), rowTop(row)),
-                 QSize(columnWidth(column), rowHeight(row)));
+    // Edges scale, so neighbouring cells keep their grid line between them.
+    const int left = scaled(columnLeft(column));
+    const int top = scaled(rowTop(row));
+    return QRect(contentsRect().topLeft() + QPoint(left, top),
+                 QSize(scaled(columnLeft(column) + columnWidth(column)) - left,
+                       scaled(rowTop(row) + rowHeight(row)) - top));
 }
 
 QSize CommandGrid::sizeHint() const
 {
-    return QSize(kOuterWidth, kOuterHeight);
+    return QSize(scaled(kOuterWidth), scaled(kOuterHeight));
 }
 
 void CommandGrid::paintEvent(QPaintEvent *event)
@@ -160,7 +180,8 @@ void CommandGrid::paintEvent(QPaintEvent *event)
     const QRect area = contentsRect();
     painter.setClipRect(area);
     painter.fillRect(area, palette().color(kColourGroup, kValueBackground));
-    painter.fillRect(QRect(area.topLeft(), QSize(gridContentWidth(), gridContentHeight())),
+    painter.fillRect(QRect(area.topLeft(),
+                           QSize(scaled(gridContentWidth()), scaled(gridContentHeight()))),
                      palette().color(kColourGroup, kLineColour));
     for (int row = 0; row < kGridRowCount; ++row) {
         for (int column = 0; column < kGridColumnCount; ++column)
@@ -191,8 +212,9 @@ void CommandGrid::StringGrid1DrawCell(QPainter &painter, int column, int row)
     painter.fillRect(rect, colours.background);
     painter.setFont(isCommandName(column, row) ? m_boldFont : font());
     painter.setPen(colours.text);
-    const int baseline = rect.top() + kTextMargin + painter.fontMetrics().ascent();
-    painter.drawText(QPoint(rect.left() + kTextMargin, baseline), m_texts[cellIndex(column, row)]);
+    const int margin = scaled(kTextMargin);
+    const int baseline = rect.top() + margin + painter.fontMetrics().ascent();
+    painter.drawText(QPoint(rect.left() + margin, baseline), m_texts[cellIndex(column, row)]);
     painter.restore();
 }
 
@@ -201,7 +223,16 @@ std::optional<GridCell> CommandGrid::cellUnder(const QPoint &pos) const
     const QPoint inside = pos - contentsRect().topLeft();
     if (!contentsRect().contains(pos))
         return std::nullopt;
-    return cellAt(inside.x(), inside.y());
+    // Each cell owns its pixels and the line after them, at the scaled edges.
+    int column = 0;
+    while (column < kGridColumnCount && inside.x() >= scaled(columnLeft(column + 1)))
+        ++column;
+    int row = 0;
+    while (row < kGridRowCount && inside.y() >= scaled(rowTop(row + 1)))
+        ++row;
+    if (column == kGridColumnCount || row == kGridRowCount)
+        return std::nullopt;
+    return GridCell{column, row};
 }
 
 void CommandGrid::selectByUser(GridCell cell)

@@ -20,7 +20,7 @@ class CommandGrid final : public QFrame
     Q_OBJECT
 
 public:
-    // Outer size with the border, as the main window places the grid.
+    // Outer size with the border at the default font, as the main window places the grid.
     static constexpr int kOuterWidth = 663;
     static constexpr int kOuterHeight = 444;
 
@@ -53,6 +53,11 @@ public:
     CellColours cellColours(int column, int row) const;
 
     QSize sizeHint() const override;
+
+    // Factor on the cells' design sizes: at least what the font and the cell texts need.
+    double scale() const { return m_scale; }
+    // The window's factor; the cells never shrink below what their texts need.
+    void setScale(double factor);
 
 signals:
     // The user made (column, row) the selected cell: by a left click, an arrow key or the
@@ -94,7 +99,11 @@ private:
     std::array<QString, kGridColumnCount * kGridRowCount> m_texts;
     GridCell m_selected{kFixedColumnCount, kFixedRowCount};
     bool m_hintsSuppressed = false;
+    int scaled(int designPixels) const;
+
     QFont m_boldFont;
+    double m_neededScale = 1.0;
+    double m_scale = 1.0;
     QMenu *m_popupMenu = nullptr;
 };
 

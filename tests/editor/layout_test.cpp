@@ -2,20 +2,14 @@
 // and a generous height: nothing is cut off and nothing overlaps.
 
 #include "tests/editor/form_fixture.h"
+#include "tests/support/layoutcheck.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
 #include <QLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QToolButton>
 
 namespace qeb::test {
 namespace {
-
-// Frame, margins and the gap between icon and caption of a push button, pixels.
-constexpr int kButtonPadding = 16;
 
 struct LayoutCase
 {
@@ -28,43 +22,6 @@ struct LayoutCase
 class Layout : public FormTest, public ::testing::WithParamInterface<LayoutCase>
 {
 };
-
-QList<QWidget *> visibleChildren(QWidget *parent)
-{
-    QList<QWidget *> shown;
-    for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (child->isVisibleTo(parent))
-            shown << child;
-    return shown;
-}
-
-// Children lie wholly inside their parent or wholly outside it (beyond the window's edge),
-// do not overlap each other and have room for their captions.
-void expectTidy(QWidget *parent)
-{
-    const QRect area = parent->rect();
-    QList<QWidget *> inside;
-    for (QWidget *child : visibleChildren(parent)) {
-        const QRect r = child->geometry();
-        SCOPED_TRACE(child->objectName().toStdString());
-        EXPECT_TRUE(area.contains(r) || !area.intersects(r));
-        if (!area.contains(r))
-            continue;
-        if (auto *button = qobject_cast<QPushButton *>(child)) {
-            // The style's minimum width of text buttons is no need of the caption.
-            const int icon = button->icon().isNull() ? 0 : button->iconSize().width();
-            const int needed =
-                button->fontMetrics().horizontalAdvance(button->text()) + icon + kButtonPadding;
-            EXPECT_LE(needed, r.width());
-        } else if (qobject_cast<QLabel *>(child) || qobject_cast<QRadioButton *>(child) ||
-                   qobject_cast<QCheckBox *>(child)) {
-            EXPECT_LE(child->sizeHint().width(), r.width());
-        }
-        for (QWidget *other : inside)
-            EXPECT_FALSE(other->geometry().intersects(r)) << other->objectName().toStdString();
-        inside << child;
-    }
-}
 
 TEST_P(Layout, NothingIsCutOffOrOverlaps)
 {
@@ -85,8 +42,7 @@ TEST_P(Layout, NothingIsCutOffOrOverlaps)
     else
         EXPECT_EQ(form.minimumHeight(), limit);
     QWidget *client = form.centralWidget();
-    expectTidy(client);
-    expectTidy(form.InputBox);
+    EXPECT_EQ(layoutProblems(&form).join('\n').toStdString(), "");
     EXPECT_GE(form.ListBox1->height(), 2 * kListingRowHeight);
 
     // The command table and the stay-on-top pin exist only in the wide window.
