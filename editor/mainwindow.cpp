@@ -463,12 +463,15 @@ void TForm1::placeControls()
 
     // Right of the narrow part: the command table and its options.
     StringGrid1->move(scale.px(kGridLeft) + grown, scale.px(kGridTop));
-    const int wideEnd = innerWidth(kWideOuterWidth) - kGridRightGap;
+    // The options lie beside Exit at the window's least height: they end left of it, and where
+    // a longer text needs more, the wide window grows.
+    const int optionsEnd = scale.px(innerWidth(kWideOuterWidth) - kExitButtonRightGap) -
+                           m_exitWidth - scale.px(kGridRightGap);
     m_wideGrowth = 0;
     for (const std::vector<Slot> &row : std::vector<std::vector<Slot>>{
              {{RBUpdateLine, kUpdateLinePlace}, {CBHint, kHintOptionPlace}},
              {{RBAddLine, kAddLinePlace}}}) {
-        m_wideGrowth = std::max(m_wideGrowth, beyond(scale.placeRow(row), wideEnd));
+        m_wideGrowth = std::max(m_wideGrowth, scale.placeRow(row) - optionsEnd);
         for (const Slot &slot : row)
             slot.control->move(slot.control->x() + grown, slot.control->y());
     }

@@ -54,21 +54,29 @@ QString interfaceLanguageFor(const QStringList &uiLanguages)
 QString installInterfaceLanguage(QCoreApplication &app)
 {
     const QString language = interfaceLanguageFor(QLocale::system().uiLanguages());
-    if (language == QLatin1String(kSourceLanguage))
-        return language;
-    auto *own = new QTranslator(&app);
-    if (own->load(catalogueFile(language)))
-        QCoreApplication::installTranslator(own);
-    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char *name : kQtCatalogues) {
-        auto *qt = new QTranslator(&app);
-        // A missing Qt catalogue leaves Qt's own texts English; the program's are still German.
-        if (qt->load(QStringLiteral("%1_%2").arg(QLatin1String(name), language), qtFolder))
-            QCoreApplication::installTranslator(qt);
-        else
-            delete qt;
-    }
+    installCatalogues(app, language);
     return language;
+}
+
+QList<QTranslator *> installCatalogues(QCoreApplication &app, const QString &language)
+{
+    QList<QTranslator *> installed;
+    if (language == QLatin1String(kSourceLanguage))
+        return installed;
+    initCatalogueResources();
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // A missing Qt catalogue leaves Qt's own texts English; the program's are still translated.
+    QList<std::pair<QString, QString>> catalogues{{catalogueFile(language), QString()}};
+    for (const char *name : kQtCatalogues)
+        catalogues.append({QStringLiteral("%1_%2").arg(QLatin1String(name), language), qtFolder});
+    for (const auto &[name, folder] : catalogues) {
+        auto *translator = new QTranslator(&app);
+        if (translator->load(name, folder) && QCoreApplication::installTranslator(translator))
+            installed << translator;
+        else
+            delete translator;
+    }
+    return installed;
 }
 
 } // namespace qeb

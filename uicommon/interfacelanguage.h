@@ -3,10 +3,12 @@
 // The language of the windows: the program's own catalogue and Qt's for the desktop's
 // language, English (the texts in the code) for every language without a catalogue.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class QCoreApplication;
+class QTranslator;
 
 namespace qeb {
 
@@ -21,5 +23,9 @@ QString interfaceLanguageFor(const QStringList &uiLanguages);
 // QLocale::system() reads them) and returns the language chosen. Call it before the first
 // window is made; the command-line tool never calls it and stays English.
 QString installInterfaceLanguage(QCoreApplication &app);
+
+// Installs on app the program's and Qt's catalogues of one language and returns those found,
+// owned by app; English installs none.
+QList<QTranslator *> installCatalogues(QCoreApplication &app, const QString &language);
 
 } // namespace qeb

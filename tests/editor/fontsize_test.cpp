@@ -1,7 +1,6 @@
-// Every window at three desktop font sizes: no text is cut off and no control covers another;
-// the listing and the push list keep a fixed-pitch face at the desktop's fixed-font size.
-// Another dimension (a language with its translator loaded) is one more Combine axis and a
-// guard like DesktopFonts in the test.
+// Every window at three desktop font sizes, in English and in German: no text is cut off and no
+// control covers another; the listing and the push list keep a fixed-pitch face at the
+// desktop's fixed-font size.
 
 #include "editor/listingview.h"
 #include "editor/mainwindow.h"
@@ -10,6 +9,7 @@
 #include "link/recordingportlines.h"
 #include "model/common.h"
 #include "sim/simwindow.h"
+#include "tests/support/desktop_look.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/scripted_dialogs.h"
 #include "uicommon/fixedpitch.h"
@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,31 +42,6 @@ const std::vector<std::string> kProgram = {"00  13  Port 3", "01  28  Wait 500 m
                                            "04  34  Jump -4"};
 // Inside the first command nibble's wait of a programming run, and inside a simulated Wait.
 constexpr Millis kDuringRun = 1500;
-
-// The desktop's fonts at one size while it lives; the ones before come back after it.
-class DesktopFonts
-{
-public:
-    explicit DesktopFonts(int points) : m_font(QApplication::font())
-    {
-        QFont font = m_font;
-        font.setPointSize(points);
-        QApplication::setFont(font);
-        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        fixed.setPointSize(points);
-        setDesktopFixedFont(fixed);
-    }
-    ~DesktopFonts()
-    {
-        QApplication::setFont(m_font);
-        setDesktopFixedFont(std::nullopt);
-    }
-    DesktopFonts(const DesktopFonts &) = delete;
-    DesktopFonts &operator=(const DesktopFonts &) = delete;
-
-private:
-    QFont m_font;
-};
 
 // The windows made for one case, with what they need; shown is the one to look at.
 struct Scene
@@ -121,6 +97,16 @@ const WindowCase kWindows[] = {
          // The progress panel covers the top of the listing while it is shown.
          s.overlays << Overlay{form.Panel1, {form.ListBox1}};
      }},
+    // The panel's texts change as the run goes on: the headline and OK at its end.
+    {"MainProgrammed",
+     [](Scene &s) {
+         TForm1 &form = s.mainWindow();
+         QTest::mouseClick(form.StartBtn, Qt::LeftButton);
+         QTest::mouseClick(form.ProgBtn, Qt::LeftButton);
+         s.clock.runUntil();
+         EXPECT_EQ(form.ProgressBar->value(), form.ProgressBar->maximum());
+         s.overlays << Overlay{form.Panel1, {form.ListBox1}};
+     }},
     {"SimulatorRunning",
      [](Scene &s) {
          TForm1 &form = s.mainWindow();
@@ -131,10 +117,11 @@ const WindowCase kWindows[] = {
          s.clock.runUntil(kDuringRun);
          EXPECT_TRUE(sim->running());
          // The input's value sits in the right end of its heading's bar.
+         const auto *value = sim->findChild<QLabel *>(QStringLiteral("LInValue"));
          for (QLabel *heading : sim->findChildren<QLabel *>()) {
-             if (heading->text() == QStringLiteral("Input A"))
-                 s.overlays << Overlay{sim->findChild<QLabel *>(QStringLiteral("LInValue")),
-                                       {heading}};
+             if (heading != value && heading->autoFillBackground() &&
+                 heading->geometry().contains(value->geometry()))
+                 s.overlays << Overlay{value, {heading}};
          }
          s.shown = sim.get();
          s.window = std::move(sim);
@@ -166,13 +153,18 @@ const WindowCase kWindows[] = {
 
 const int kPointSizes[] = {9, 11, 14};
 
-class EveryWindow : public ::testing::TestWithParam<std::tuple<int, WindowCase>>
+const char *const kLanguages[] = {"en", "de"};
+
+class EveryWindow
+    : public ::testing::TestWithParam<std::tuple<const char *, int, WindowCase>>
 {
 };
 
 TEST_P(EveryWindow, ShowsEveryTextWholeAndNoControlOverAnother)
 {
-    const auto &[points, window] = GetParam();
+    const auto &[language, points, window] = GetParam();
+    const DesktopLanguage texts(QString::fromLatin1(language));
+    ASSERT_EQ(texts.installed(), language != std::string("en"));
     const DesktopFonts fonts(points);
     Scene scene;
     window.show(scene);
@@ -182,20 +174,21 @@ TEST_P(EveryWindow, ShowsEveryTextWholeAndNoControlOverAnother)
     EXPECT_EQ(layoutProblems(scene.shown, scene.overlays).join('\n').toStdString(), "");
 }
 
-// Cases named after the window and the size.
-struct WindowAndSize
+// Cases named after the window, the size and the language.
+struct WindowSizeLanguage
 {
     template <typename Info> std::string operator()(const Info &info) const
     {
-        return std::get<1>(info.param).name + std::string("_") +
-               std::to_string(std::get<0>(info.param)) + "pt";
+        return std::get<2>(info.param).name + std::string("_") +
+               std::to_string(std::get<1>(info.param)) + "pt_" + std::get<0>(info.param);
     }
 };
 
 INSTANTIATE_TEST_SUITE_P(Fonts, EveryWindow,
-                         ::testing::Combine(::testing::ValuesIn(kPointSizes),
+                         ::testing::Combine(::testing::ValuesIn(kLanguages),
+                                            ::testing::ValuesIn(kPointSizes),
                                             ::testing::ValuesIn(kWindows)),
-                         WindowAndSize());
+                         WindowSizeLanguage());
 
 class FixedPitch : public ::testing::TestWithParam<int>
 {
