@@ -116,13 +116,6 @@ const WindowCase kWindows[] = {
                            Qt::LeftButton);
          s.clock.runUntil(kDuringRun);
          EXPECT_TRUE(sim->running());
-         // The input's value sits in the right end of its heading's bar.
-         const auto *value = sim->findChild<QLabel *>(QStringLiteral("LInValue"));
-         for (QLabel *heading : sim->findChildren<QLabel *>()) {
-             if (heading != value && heading->autoFillBackground() &&
-                 heading->geometry().contains(value->geometry()))
-                 s.overlays << Overlay{value, {heading}};
-         }
          s.shown = sim.get();
          s.window = std::move(sim);
      }},

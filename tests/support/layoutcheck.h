@@ -148,8 +148,30 @@ inline bool placedByProgram(const QWidget *parent)
              qobject_cast<const QAbstractScrollArea *>(parent->parentWidget()));
 }
 
+// A heading bar (a label with a background of its own) may hold a value at its end, wholly
+// inside it and with room left for its own text.
+inline bool insideHeading(const QWidget *inner, const QWidget *heading)
+{
+    const auto *bar = qobject_cast<const QLabel *>(heading);
+    if (!bar || !bar->autoFillBackground() || !bar->geometry().contains(inner->geometry()))
+        return false;
+    // Where a label draws its text, in its parent's coordinates.
+    const auto textPlace = [](const QLabel *label) {
+        const QFontMetrics metrics(label->font());
+        return QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                   QSize(metrics.horizontalAdvance(label->text()),
+                                         metrics.height()),
+                                   label->contentsRect())
+            .translated(label->pos());
+    };
+    const auto *value = qobject_cast<const QLabel *>(inner);
+    return !textPlace(bar).intersects(value ? textPlace(value) : inner->geometry());
+}
+
 inline bool mayOverlap(const QWidget *a, const QWidget *b, const QList<Overlay> &overlays)
 {
+    if (insideHeading(a, b) || insideHeading(b, a))
+        return true;
     for (const Overlay &overlay : overlays) {
         if ((overlay.over == a && overlay.under.contains(b)) ||
             (overlay.over == b && overlay.under.contains(a)))
