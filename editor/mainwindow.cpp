@@ -374,6 +374,7 @@ void TForm1::placeControls()
     auto *grid = static_cast<CommandGrid *>(StringGrid1);
     scale.atLeast(grid->scale());
     grid->setScale(scale.factor());
+    scale.scaleIcons(m_client);
 
     int x = kLeft;
     for (QToolButton *button : {LoadBtn, NewBtn, SaveBtn, SaveAsBtn}) {

@@ -294,6 +294,7 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_statusBar->addPermanentWidget(m_simTime);
 
     // Every control above was put at its place for the default font; the font may need more.
+    m_scale.scaleIcons(this);
     m_scale.fitAndPlace(FontScale::presentPlaces(this, {m_timeline, m_statusBar}));
     placeBottom(false);
 

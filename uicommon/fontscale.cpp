@@ -21,6 +21,7 @@ namespace {
 constexpr double kSmallerTextRatio = 10.0 / 12.0;
 // Between a push button's icon and caption; the common style draws it so and has no metric.
 constexpr int kButtonIconSpacing = 4;
+constexpr QSize kDesignIconSize(16, 16);
 // The narrowest gap kept between controls of a row when one grows into the next, design pixels.
 constexpr int kRowGap = 2;
 
@@ -232,6 +233,14 @@ QFont FontScale::smaller(const QFont &font)
     else
         result.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * kSmallerTextRatio))));
     return result;
+}
+
+void FontScale::scaleIcons(QWidget *window) const
+{
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->icon().isNull())
+            button->setIconSize(size(kDesignIconSize));
+    }
 }
 
 } // namespace qeb

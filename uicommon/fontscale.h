@@ -69,6 +69,9 @@ public:
     static QSize textRoom(const QWidget *control);
     // A face for secondary text, smaller in the same proportion at every desktop size.
     static QFont smaller(const QFont &font);
+    // The pictures on the window's buttons, drawn at 16 pixels for the default font, as much
+    // larger as the text beside them.
+    void scaleIcons(QWidget *window) const;
 
 private:
     double m_factor;
