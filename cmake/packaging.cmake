@@ -24,6 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so no linker dependency names them: the SVG icon engine draws every
 # icon, and the platform plugins open the windows.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins")
+# Qt's own texts (Yes, No, the file dialogs) in the desktop's language; without them those stay
+# English while the program's own are translated.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # No maintainer scripts: Debian's MIME, desktop and icon caches follow /usr/share through
 # their own triggers.
 

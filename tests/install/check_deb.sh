@@ -20,6 +20,7 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6seri
     echo "$depends" | grep -q "\\b$library\\b" || fail "Depends lacks $library"
 done
 case $depends in *libasan* | *libubsan*) fail "the package holds sanitized programs" ;; esac
+echo "$(field Recommends)" | grep -q "\\bqt6-translations-l10n\\b" || fail "Recommends lacks Qt's translations"
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 for path in ./usr/bin/qeb ./usr/bin/qeb-programmer \
