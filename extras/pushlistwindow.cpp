@@ -68,6 +68,7 @@ TFormPushList::TFormPushList(QWidget *mainWindow)
 
     // Wider and taller as the window's or the list's font is taller than the default.
     FontScale scale(font());
+    scale.scaleIcons(this);
     scale.atLeast(FontScale(m_memo->font()).factor());
     setMinimumWidth(scale.px(kMinOuterWidth - kSizingBorders));
     setMaximumWidth(scale.px(kMaxOuterWidth - kSizingBorders));
