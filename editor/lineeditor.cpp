@@ -205,12 +205,12 @@ void TForm1::AddBtnClick()
     if (selected < 0 || selected == last) {
         m_lines.push_back(kAddEndLine);
         showLines();
-        m_history->record(RowChange::inserted(last + 1));
+        m_history->changed();
         selectLine(last + 1);
     } else {
         m_lines.insert(m_lines.begin() + selected + 1, composedLine(false));
         showLines();
-        m_history->record(RowChange::inserted(selected + 1));
+        m_history->changed();
         selectLine(selected + 1);
     }
     m_currentLine = selectedLine();
@@ -226,19 +226,16 @@ void TForm1::ReplaceBtnClick()
         return;
     const ListingHistory::Step step(*m_history, "Replace");
     const std::string line = composedLine(true);
-    RowChange change;
     if (m_currentLine < 0) {
         m_lines.push_back(line);
-        change = RowChange::inserted(static_cast<int>(m_lines.size()) - 1);
     } else if (m_currentLine < static_cast<int>(m_lines.size())) {
         m_lines[static_cast<std::size_t>(m_currentLine)] = line;
-        change = RowChange::rewritten(m_currentLine);
     } else {
         ShowErrorBox(tr("List index out of bounds (%1)").arg(m_currentLine));
         return;
     }
     showLines();
-    m_history->record(change);
+    m_history->changed();
     DoRecount();
     setPendingEdit(false);
 }
@@ -252,7 +249,7 @@ void TForm1::RemoveBtnClick()
     const ListingHistory::Step step(*m_history, "Remove");
     m_lines.erase(m_lines.begin() + selected);
     showLines();
-    m_history->record(RowChange::removed(selected));
+    m_history->changed();
     if (selected == static_cast<int>(m_lines.size()))
         --selected;
     selectLine(m_lines.empty() ? -1 : selected);
@@ -268,7 +265,7 @@ void TForm1::UpBtnClick()
     MoveItemUp(m_lines, selected);
     showLines();
     if (selected != from)
-        m_history->record(RowChange::moved(from, selected));
+        m_history->changed();
     selectLine(selected);
     DoRecount();
     m_currentLine = selectedLine();
@@ -283,7 +280,7 @@ void TForm1::DownBtnClick()
     MoveItemDown(m_lines, selected);
     showLines();
     if (selected != from)
-        m_history->record(RowChange::moved(from, selected));
+        m_history->changed();
     selectLine(selected);
     DoRecount();
     m_currentLine = selectedLine();

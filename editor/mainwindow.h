@@ -77,8 +77,6 @@ public:
     bool loadDocument(const QString &path);
     // Open, New, Save as (and Save, as far as the modified flag allows), buttons and menu.
     void setDocumentCommandsEnabled(bool enabled);
-    // Undo and redo of the listing; its rowsChanged tells what every change did to the rows.
-    ListingHistory &history() const { return *m_history; }
     // The save question, then the file is read as Open reads it and goes to the front of the
     // recent programs; a file that is gone is reported and leaves them.
     void openProgram(const QString &path);

@@ -9,45 +9,17 @@
 
 namespace qeb {
 
-RowChange RowChange::inverse() const
-{
-    switch (kind) {
-    case Kind::Inserted:
-        return removed(row);
-    case Kind::Removed:
-        return inserted(row);
-    case Kind::Moved:
-        return moved(to, row);
-    case Kind::Rewritten:
-    case Kind::Reset:
-        break;
-    }
-    return *this;
-}
-
-bool operator==(const RowChange &a, const RowChange &b)
-{
-    return a.kind == b.kind && a.row == b.row && a.to == b.to;
-}
-
-// One finished operation: the listing before and after it, and what it did to the rows.
+// One finished operation: the listing before and after it.
 class ListingHistory::Command final : public QUndoCommand
 {
 public:
-    Command(ListingHistory &history, const QString &text, ListingState before, ListingState after,
-            std::vector<RowChange> changes)
+    Command(ListingHistory &history, const QString &text, ListingState before, ListingState after)
         : QUndoCommand(text), m_history(history), m_before(std::move(before)),
-          m_after(std::move(after)), m_changes(std::move(changes))
+          m_after(std::move(after))
     {
     }
 
-    void undo() override
-    {
-        std::vector<RowChange> back;
-        for (auto it = m_changes.rbegin(); it != m_changes.rend(); ++it)
-            back.push_back(it->inverse());
-        m_history.applyState(m_before, back);
-    }
+    void undo() override { m_history.applyState(m_before); }
 
     void redo() override
     {
@@ -56,14 +28,13 @@ public:
             m_done = false;
             return;
         }
-        m_history.applyState(m_after, m_changes);
+        m_history.applyState(m_after);
     }
 
 private:
     ListingHistory &m_history;
     ListingState m_before;
     ListingState m_after;
-    std::vector<RowChange> m_changes;
     bool m_done = true;
 };
 
@@ -102,24 +73,21 @@ void ListingHistory::begin(const char *text)
         return;
     m_text = QString::fromLatin1(text);
     m_before = m_read();
-    m_changes.clear();
+    m_changed = false;
 }
 
 void ListingHistory::end()
 {
-    if (--m_depth > 0 || m_applying || m_changes.empty())
+    if (--m_depth > 0 || m_applying || !m_changed)
         return;
-    m_stack->push(new Command(*this, m_text, std::move(m_before), m_read(), std::move(m_changes)));
-    m_changes.clear();
+    m_changed = false;
+    m_stack->push(new Command(*this, m_text, std::move(m_before), m_read()));
 }
 
-void ListingHistory::record(const RowChange &change)
+void ListingHistory::changed()
 {
-    if (m_applying)
-        return;
-    if (m_depth > 0)
-        m_changes.push_back(change);
-    emit rowsChanged(change);
+    if (!m_applying && m_depth > 0)
+        m_changed = true;
 }
 
 bool ListingHistory::canUndo() const
@@ -154,7 +122,6 @@ void ListingHistory::startFresh()
 {
     m_stack->clear();
     m_stack->setClean();
-    emit rowsChanged(RowChange::reset());
 }
 
 void ListingHistory::markSaved()
@@ -167,13 +134,11 @@ bool ListingHistory::isAtSavedState() const
     return m_stack->isClean();
 }
 
-void ListingHistory::applyState(const ListingState &state, const std::vector<RowChange> &changes)
+void ListingHistory::applyState(const ListingState &state)
 {
     m_applying = true;
     m_apply(state);
     m_applying = false;
-    for (const RowChange &change : changes)
-        emit rowsChanged(change);
 }
 
 void ListingHistory::updateActions()

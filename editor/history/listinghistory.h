@@ -27,36 +27,11 @@ struct ListingState
     std::vector<int> marks;
 };
 
-// What happened to the rows, for features bound to a line (marks, arrows) that have to move
-// with it. Undo reports the opposite change, redo the change again.
-struct RowChange
-{
-    enum class Kind {
-        Inserted,  // a row was inserted at row
-        Removed,   // row was removed
-        Moved,     // row went to to, the rows between shifted by one
-        Rewritten, // row got another text in place
-        Reset,     // the whole listing was replaced (New, Open)
-    };
-    Kind kind = Kind::Reset;
-    int row = -1;
-    int to = -1;
-
-    static RowChange inserted(int row) { return {Kind::Inserted, row, -1}; }
-    static RowChange removed(int row) { return {Kind::Removed, row, -1}; }
-    static RowChange moved(int from, int to) { return {Kind::Moved, from, to}; }
-    static RowChange rewritten(int row) { return {Kind::Rewritten, row, -1}; }
-    static RowChange reset() { return {Kind::Reset, -1, -1}; }
-    // The change that takes this one back.
-    RowChange inverse() const;
-};
-
-bool operator==(const RowChange &a, const RowChange &b);
-
 // The document's undo history on a QUndoStack. The window brackets each user operation with
-// a Step and reports the row changes it makes; an operation that changed nothing leaves no
+// a Step and says when it changed the lines; an operation that changed nothing leaves no
 // step, and nested operations (Add writing a pending edit) make one step together. The
-// stack's clean state is the saved state.
+// stack's clean state is the saved state. Features bound to a line (breakpoints) follow the
+// listing's own rows through every change, its undo and its redo.
 class ListingHistory final : public QObject
 {
     Q_OBJECT
@@ -82,8 +57,8 @@ public:
         ListingHistory &m_history;
     };
 
-    // The operation under way changed the rows this way (reported to followers at once).
-    void record(const RowChange &change);
+    // The operation under way changed the lines: it becomes a step.
+    void changed();
 
     // "Undo" and "Redo" for the Edit menu, with the standard keys; enabled while there is
     // something to undo or redo and editing is allowed.
@@ -108,15 +83,13 @@ public:
 signals:
     // Reached or left the saved state by a new step, an undo or a redo.
     void savedStateChanged(bool atSavedState);
-    // The rows changed: by an operation, its undo or its redo, or a new document.
-    void rowsChanged(const qeb::RowChange &change);
 
 private:
     class Command;
 
     void begin(const char *text);
     void end();
-    void applyState(const ListingState &state, const std::vector<RowChange> &changes);
+    void applyState(const ListingState &state);
     void updateActions();
 
     Reader m_read;
@@ -131,7 +104,7 @@ private:
     int m_depth = 0;
     QString m_text;
     ListingState m_before;
-    std::vector<RowChange> m_changes;
+    bool m_changed = false;
 };
 
 } // namespace qeb

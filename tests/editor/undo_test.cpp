@@ -292,22 +292,5 @@ TEST_F(Undo, UndoDropsAPendingEdit)
     EXPECT_EQ(valueText(), "12");
 }
 
-// Features bound to a line follow it through every change, its undo and its redo.
-TEST_F(Undo, RowChangesAreReportedForEveryStepAndItsUndo)
-{
-    std::vector<RowChange> reported;
-    QObject::connect(&form.history(), &ListingHistory::rowsChanged,
-                     [&](const RowChange &change) { reported.push_back(change); });
-    clickLine(2);
-    click(form.RemoveBtn);
-    click(form.UpBtn); // line 2 (was 3) goes to 1
-    undoItem()->trigger();
-    undoItem()->trigger();
-    redoItem()->trigger();
-    EXPECT_EQ(reported, (std::vector<RowChange>{RowChange::removed(2), RowChange::moved(2, 1),
-                                                RowChange::moved(1, 2), RowChange::inserted(2),
-                                                RowChange::removed(2)}));
-}
-
 } // namespace
 } // namespace qeb::test
