@@ -27,6 +27,17 @@ private:
     int m_tests = 0;
 };
 
+// The offscreen platform says what it cannot do (size hints, raising, grabbing the keyboard)
+// every time a window asks; it tells nothing about a test and buries what does.
+QtMessageHandler g_qtMessages = nullptr;
+void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_qtMessages)
+        g_qtMessages(type, context, text);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -34,6 +45,7 @@ int main(int argc, char **argv)
     // Window tests never need a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_qtMessages = qInstallMessageHandler(dropPlatformNotices);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
 
