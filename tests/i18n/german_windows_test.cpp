@@ -35,14 +35,14 @@ namespace qeb::test {
 namespace {
 
 // Installs the catalogues the desktop program would install for this process's locale.
-class DesktopLanguage final : public ::testing::Environment
+class LocaleCatalogues final : public ::testing::Environment
 {
 public:
     void SetUp() override { language = installInterfaceLanguage(*QCoreApplication::instance()); }
     static inline QString language;
 };
 // Set up once, after the test main has made the application and before any window.
-const auto *const g_desktopLanguage = ::testing::AddGlobalTestEnvironment(new DesktopLanguage);
+const auto *const g_localeCatalogues = ::testing::AddGlobalTestEnvironment(new LocaleCatalogues);
 
 const std::vector<std::string> kExample = {"00  13  Port 3", "01  28  Wait 500 ms",
                                            "02  1c  Port 12", "03  28  Wait 500 ms",
@@ -224,7 +224,7 @@ public:
 
 TEST_F(GermanWindows, MainWindowNarrowAndWideWithItsHelpPanel)
 {
-    ASSERT_EQ(DesktopLanguage::language, QStringLiteral("de"));
+    ASSERT_EQ(LocaleCatalogues::language, QStringLiteral("de"));
     loadLines(kExample);
     expectAllGerman(&form, "narrow");
     form.Showcommandtable1->trigger();
