@@ -80,6 +80,8 @@ public:
         const auto light = ownColours(windows);
         ASSERT_FALSE(light.empty());
         const auto lightCells = cellColours();
+        ASSERT_EQ(lightCells.at("selected").background,
+                  grid()->palette().color(QPalette::Active, QPalette::Highlight));
         for (const bool lightTooltips : {false, true}) {
             SCOPED_TRACE(state + (lightTooltips ? ", light tooltips" : ", dark tooltips"));
             QApplication::setPalette(darkPalette(lightTooltips));
@@ -107,10 +109,13 @@ public:
     std::map<std::string, CommandGrid::CellColours> cellColours() const
     {
         std::map<std::string, CommandGrid::CellColours> cells;
-        // A header cell, a value cell and the selected one.
-        for (auto [column, row] : {std::pair{0, 0}, std::pair{3, 5}, std::pair{2, 2}})
-            cells[std::to_string(column) + "," + std::to_string(row)] =
-                grid()->cellColours(column, row);
+        // A header cell, a value cell and the selected one, on its highlight.
+        const GridCell selected = grid()->selectedCell();
+        const GridCell value = selected == GridCell{3, 5} ? GridCell{4, 5} : GridCell{3, 5};
+        for (const auto &[name, cell] : {std::pair{"header", GridCell{0, 0}},
+                                         std::pair{"value", value},
+                                         std::pair{"selected", selected}})
+            cells[name] = grid()->cellColours(cell.column, cell.row);
         return cells;
     }
 

@@ -6,6 +6,7 @@
 
 #include "tests/editor/form_fixture.h"
 #include "tests/i18n/catalogue.h"
+#include "tests/support/real_message_box.h"
 
 #include "editor/grid/commandgrid.h"
 #include "extras/aboutwindow.h"
@@ -27,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTimer>
 
 #include <set>
 
@@ -294,21 +294,13 @@ TEST_F(GermanWindows, QuestionBox)
     loadLines(kExample);
     form.setModified(true);
     setUserDialogs(nullptr);
-    QTimer poll;
-    bool walked = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll.stop();
-        expectAllGerman(box, "question box");
-        walked = true;
-        box->reject();
+    const WhenMessageBoxOpens question([this](QMessageBox &box) {
+        expectAllGerman(&box, "question box");
+        box.reject();
     });
-    poll.start(10);
     form.NewBtnClick();
     setUserDialogs(&dialogs);
-    EXPECT_TRUE(walked);
+    EXPECT_TRUE(question.opened());
     EXPECT_TRUE(walk.seen.contains(QStringLiteral("&Ja")));
     EXPECT_TRUE(walk.seen.contains(QStringLiteral("\u00c4nderungen an \"loaded.qeb\" speichern?")));
     EXPECT_TRUE(form.isModified()) << "the question was cancelled";

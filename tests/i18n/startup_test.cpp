@@ -3,6 +3,7 @@
 // locale, the exact English texts under any other.
 
 #include "editor/mainwindow.h"
+#include "tests/support/real_message_box.h"
 #include "uicommon/interfacelanguage.h"
 #include "uicommon/messages.h"
 
@@ -12,7 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -75,17 +75,11 @@ TEST(StartUpLanguage, MainWindowAndQuestionBoxFollowTheLocale)
     // The seam's real box, read while it is open and answered with its second button.
     setUserDialogs(nullptr);
     QStringList shown;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll.stop();
-        for (const QAbstractButton *button : box->buttons())
+    const test::WhenMessageBoxOpens question([&shown](QMessageBox &box) {
+        for (const QAbstractButton *button : box.buttons())
             shown << button->text();
-        box->button(QMessageBox::No)->click();
+        box.button(QMessageBox::No)->click();
     });
-    poll.start(10);
     const int answer = ShowSoundMessage(QStringLiteral("?"), QStringLiteral("QEB Programmer"),
                                         MsgKind::Confirmation, MbYes | MbNo);
     EXPECT_EQ(answer, kResultNo);
