@@ -2,6 +2,7 @@
 // user of their own, as a user who may not open every device.
 
 #include "tests/app/cli_support.h"
+#include "tests/support/run_as_user.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,6 @@
 namespace {
 
 using Result = qeb::test::CliResult;
-
-constexpr uid_t kNobody = 65534;
 
 std::string groupOf(const QString &path)
 {
@@ -86,22 +85,12 @@ protected:
     // Runs qeb as a user that is not root, so that permissions hold.
     Result qeb(const QStringList &args)
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QEB_SERIAL_DEVICE_LIST", path("devices.json"));
         env.insert("XDG_CONFIG_HOME", path("config"));
-        process.setProcessEnvironment(env);
-        if (geteuid() == 0) {
-            process.setChildProcessModifier([] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
-                    ::setuid(kNobody) != 0)
-                    ::_exit(127);
-            });
-        }
-        process.start(QStringLiteral(QEB_CLI), args);
-        process.waitForFinished(30000);
-        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
+        const qeb::test::UserRun run =
+            qeb::test::runAsUser(QStringLiteral(QEB_CLI), args, env);
+        return {run.status, run.out, run.err};
     }
 
     QTemporaryDir m_dir;
