@@ -174,7 +174,10 @@ TEST_F(PortsCli, ProgramResolvesAComEntryThroughTheBinding)
     const QString plain = deviceFile("ttyS0", true);
     listDevices({device(pty, "FT232R USB UART", "FTDI", "A1", "1-1"),
                  QJsonObject{{"name", "ttyS0"}, {"path", plain}}});
-    const QString wait = qeb::test::testFile("program_fixtures", "wait.qeb");
+    // The program file lies where the tool's user may read it.
+    const QString wait = path("wait.qeb");
+    ASSERT_TRUE(QFile::copy(qeb::test::testFile("program_fixtures", "wait.qeb"), wait));
+    ASSERT_EQ(::chmod(QFile::encodeName(wait).constData(), 0644), 0);
 
     const struct
     {

@@ -97,6 +97,22 @@ inline UserRun runAsUser(const QString &program, const QStringList &args,
         }
     }
 
+    // A file it is given that the user cannot reach would read as a wrong answer of the
+    // program's; name the folder instead.
+    if (::geteuid() == 0) {
+        for (const QString &arg : args) {
+            if (!QFileInfo(arg).isAbsolute() || !QFileInfo::exists(arg))
+                continue;
+            const QString closed = firstClosedFolder(arg);
+            if (!closed.isEmpty()) {
+                ADD_FAILURE() << "user " << uid << " cannot reach " << arg.toStdString()
+                              << ": the folder " << closed.toStdString()
+                              << " is closed to others (copy it into an open folder)";
+                return {};
+            }
+        }
+    }
+
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QFileInfo(executable).absolutePath());
