@@ -40,7 +40,7 @@ done
 
 # Tag lines read "E: package: tag" or "W: ..."; infos, notes and pedantic hints pass.
 if command -v lintian >/dev/null; then
-    tags=$(lintian --no-tag-display-limit "$deb" 2>&1) || true
+    tags=$(lintian --tag-display-limit 0 "$deb" 2>&1) || true
     echo "$tags"
     echo "$tags" | grep -qE '^[EW]: ' && fail "lintian reports errors or warnings"
 else
