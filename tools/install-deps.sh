@@ -1,18 +1,40 @@
 #!/bin/sh
-# Installs what QEB Programmer needs to build, test, install and package on Debian 12.
+# Installs what QEB Programmer needs on Debian 12.
+#   sh tools/install-deps.sh           building, running and packaging the two programs
+#   sh tools/install-deps.sh --tests   that, and what the tests and benchmarks need on top
 set -e
+tests=no
+case ${1:-} in
+    "") ;;
+    --tests) tests=yes ;;
+    *) echo "usage: sh tools/install-deps.sh [--tests]" >&2; exit 2 ;;
+esac
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo
+
+# The compiler and Qt; lrelease (qt6-l10n-tools) compiles the translation; rsvg-convert,
+# help2man and gzip make the icons and manual pages; dpkg-dev and file let cpack make the
+# Debian package. At run time: the SVG icon engine, the platform plugins, Qt's own German
+# texts and a fixed-pitch font.
+packages="cmake make g++ pkg-config
+    qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+    qt6-l10n-tools qt6-translations-l10n
+    fonts-dejavu-core
+    librsvg2-bin help2man gzip
+    dpkg-dev file"
+if [ $tests = yes ]; then
+    # GoogleTest and Google Benchmark; an X server, a window manager and X tools for the
+    # tests that need a real desktop; GTKWave's vcd2fst and fst2vcd read the simulator's VCD
+    # files back; the desktop's and Debian's validators; the MinGW-w64 cross compiler checks
+    # that every source still compiles for Windows.
+    packages="$packages
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb openbox xdotool wmctrl x11-utils
+    gtkwave
+    desktop-file-utils appstream libxml2-utils lintian
+    g++-mingw-w64-x86-64-posix"
+fi
+
 $SUDO apt-get update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends \
-    cmake make g++ pkg-config \
-    qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-qpa-plugins libgl-dev \
-    qt6-l10n-tools qt6-translations-l10n \
-    libgtest-dev libgmock-dev libbenchmark-dev \
-    fonts-dejavu-core \
-    xvfb openbox xdotool wmctrl x11-utils \
-    librsvg2-bin help2man gzip \
-    desktop-file-utils appstream libxml2-utils file \
-    dpkg-dev
-# GTKWave's vcd2fst and fst2vcd read the simulator's VCD files back in the tests.
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends gtkwave
+# shellcheck disable=SC2086 # one word per package
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $packages

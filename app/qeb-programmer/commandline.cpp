@@ -1,4 +1,5 @@
 #include "app/qeb-programmer/commandline.h"
+#include "app/licence.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -51,7 +52,7 @@ DesktopCommandLine readDesktopCommandLine(const QStringList &arguments)
         return {0, {}};
     }
     if (parser.isSet(version)) {
-        std::cout << kProgram << " " << QEB_VERSION << "\n";
+        std::cout << kProgram << " " << QEB_VERSION << "\n" << kLicenceNotice;
         return {0, {}};
     }
     const QStringList files = parser.positionalArguments();

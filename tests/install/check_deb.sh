@@ -1,6 +1,6 @@
 #!/bin/sh
-# Checks the Debian package: its control fields, the dependencies dpkg-shlibdeps found and
-# the files it installs.
+# Checks the Debian package: its control fields, the dependencies dpkg-shlibdeps found, the
+# files it installs, and lintian, Debian's own package checker, without an error or warning.
 # Usage: check_deb.sh DEB APP_ID VERSION
 set -eu
 deb=$1 id=$2 version=$3
@@ -12,7 +12,8 @@ field() { echo "$info" | sed -n "s/^ $1: //p"; }
 [ "$(field Package)" = qeb-programmer ] || fail "Package"
 [ "$(field Version)" = "$version" ] || fail "Version"
 [ "$(field Section)" = electronics ] || fail "Section"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+echo "$(field Maintainer)" | grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' ||
+    fail "Maintainer '$(field Maintainer)' has no name and mail address"
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 \
@@ -31,9 +32,19 @@ for path in ./usr/bin/qeb ./usr/bin/qeb-programmer \
     ./usr/share/mime/packages/$id.xml \
     ./usr/share/metainfo/$id.metainfo.xml \
     ./usr/share/man/man1/qeb.1.gz ./usr/share/man/man1/qeb-programmer.1.gz \
+    ./usr/share/doc/qeb-programmer/copyright ./usr/share/doc/qeb-programmer/changelog.gz \
     ./usr/share/doc/qeb-programmer/manual/index.html \
     ./usr/share/qeb-programmer/examples/blink.qeb; do
     echo "$contents" | grep -qxF "$path" || fail "package lacks $path"
 done
+
+# Tag lines read "E: package: tag" or "W: ..."; infos, notes and pedantic hints pass.
+if command -v lintian >/dev/null; then
+    tags=$(lintian --tag-display-limit 0 "$deb" 2>&1) || true
+    echo "$tags"
+    echo "$tags" | grep -qE '^[EW]: ' && fail "lintian reports errors or warnings"
+else
+    fail "lintian is not installed (sh tools/install-deps.sh --tests)"
+fi
 
 finish "package checked"

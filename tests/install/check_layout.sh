@@ -1,9 +1,9 @@
 #!/bin/sh
 # Installs a build into a temporary DESTDIR and checks every file of the layout: programs,
 # desktop entry, icons, MIME type, AppStream data, manual pages, manual and examples.
-# Usage: check_layout.sh BUILD_DIR PREFIX APP_ID MIME_TYPE VERSION
+# Usage: check_layout.sh BUILD_DIR PREFIX APP_ID MIME_TYPE VERSION [HOMEPAGE]
 set -eu
-build=$1 prefix=$2 id=$3 mime=$4 version=$5
+build=$1 prefix=$2 id=$3 mime=$4 version=$5 homepage=${6:-}
 
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
@@ -20,6 +20,8 @@ share/mime/packages/$id.xml
 share/metainfo/$id.metainfo.xml
 share/man/man1/qeb.1.gz
 share/man/man1/qeb-programmer.1.gz
+share/doc/qeb-programmer/copyright
+share/doc/qeb-programmer/changelog.gz
 share/doc/qeb-programmer/manual/index.html
 share/doc/qeb-programmer/manual/instructions.html
 share/doc/qeb-programmer/manual/manual.css
@@ -44,23 +46,43 @@ fi
 for program in qeb qeb-programmer; do
     [ -x "$root/bin/$program" ] || fail "bin/$program is not executable"
     out=$("$root/bin/$program" --version) || fail "$program --version failed"
-    [ "$out" = "$program $version" ] || fail "$program --version printed '$out'"
+    [ "$(echo "$out" | head -n 1)" = "$program $version" ] || fail "$program --version printed '$out'"
+    echo "$out" | grep -qF "License GPLv3+: GNU GPL version 3 or later" ||
+        fail "$program --version names no licence"
 done
 "$root/bin/qeb" check "$root/share/qeb-programmer/examples/blink.qeb" ||
     fail "qeb check on the installed example"
 
 desktop=$root/share/applications/$id.desktop
-desktop-file-validate "$desktop" || fail "desktop-file-validate"
+# Not even a hint: two main categories, for one, would show the program twice in menus.
+said=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate"
+[ -z "$said" ] || fail "desktop-file-validate: $said"
 for line in "Name=QEB Programmer" "Exec=qeb-programmer %f" "Icon=$id" "MimeType=$mime;" \
-    "Categories=Development;Electronics;Education;"; do
+    "Categories=Education;Electronics;" "StartupWMClass=qeb-programmer"; do
     grep -qxF "$line" "$desktop" || fail "desktop entry lacks '$line'"
 done
 grep -q '^Name\[de\]=' "$desktop" || fail "desktop entry lacks a German name"
 grep -q '^Comment\[de\]=' "$desktop" || fail "desktop entry lacks a German comment"
 
-appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml" || fail "appstreamcli"
-grep -qF "<release version=\"$version\"" "$root/share/metainfo/$id.metainfo.xml" ||
-    fail "metainfo names no release $version"
+metainfo=$root/share/metainfo/$id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli"
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "metainfo names no release $version"
+grep -qF "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
+    fail "metainfo names no GPL-3.0-or-later licence"
+# Web addresses only where the project has one of its own.
+if [ -z "$homepage" ]; then
+    if grep -qE "<url|<image" "$metainfo"; then fail "metainfo names a web address"; fi
+else
+    grep -qF "<url type=\"homepage\">$homepage</url>" "$metainfo" || fail "metainfo lacks $homepage"
+fi
+
+copyright=$root/share/doc/qeb-programmer/copyright
+head -n 1 "$copyright" | grep -qxF \
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+    fail "copyright is not in Debian's machine-readable form"
+grep -qxF "License: GPL-3+" "$copyright" || fail "copyright names no GPL-3+"
+gzip -dc "$root/share/doc/qeb-programmer/changelog.gz" | head -n 1 |
+    grep -qF "qeb-programmer ($version)" || fail "changelog does not start with $version"
 
 mimefile=$root/share/mime/packages/$id.xml
 xmllint --noout "$mimefile" || fail "MIME XML is not well-formed"

@@ -48,10 +48,12 @@ fi
 installed=yes
 
 . "$(dirname "$0")/checks.sh"
-out=$(qeb --version) || fail "qeb --version"
-[ "$out" = "qeb $version" ] || fail "qeb --version printed '$out'"
-out=$(qeb-programmer --version) || fail "qeb-programmer --version"
-[ "$out" = "qeb-programmer $version" ] || fail "qeb-programmer --version printed '$out'"
+for program in qeb qeb-programmer; do
+    out=$($program --version) || fail "$program --version"
+    [ "$(echo "$out" | head -n 1)" = "$program $version" ] ||
+        fail "$program --version printed '$out'"
+done
+[ -f /usr/share/doc/qeb-programmer/copyright ] || fail "no /usr/share/doc/qeb-programmer/copyright"
 [ "$(command -v qeb)" = /usr/bin/qeb ] || fail "qeb is not /usr/bin/qeb"
 qeb check /usr/share/qeb-programmer/examples/blink.qeb || fail "qeb check on the example"
 
