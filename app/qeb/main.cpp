@@ -1,5 +1,6 @@
 // qeb: the command-line side of QEB Programmer.
 
+#include "app/licence.h"
 #include "app/qeb/cli.h"
 #include "model/common.h"
 #include "model/programfile.h"
@@ -80,7 +81,7 @@ int main(int argc, char **argv)
         return kExitOk;
     }
     if (first == "--version") {
-        std::cout << "qeb " << QEB_VERSION << "\n";
+        std::cout << "qeb " << QEB_VERSION << "\n" << kLicenceNotice;
         return kExitOk;
     }
     for (const Subcommand *sub : kSubcommands) {
