@@ -73,11 +73,9 @@ HelpWindow::HelpWindow(QWidget *mainWindow)
 
 void HelpWindow::showPage(const char *page)
 {
-    const QString path = manualPath(QString::fromLatin1(page));
-    if (path.isEmpty()) {
-        ShowErrorBox(tr("Cannot find the user manual page \"%1\"").arg(QString::fromLatin1(page)));
+    const QString path = manualPathOrReport(page);
+    if (path.isEmpty())
         return;
-    }
     m_browser->setSource(QUrl::fromLocalFile(path));
     if (!isVisible()) {
         const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();

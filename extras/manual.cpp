@@ -1,6 +1,7 @@
 #include "extras/manual.h"
 
 #include "extras/shippedfolders.h"
+#include "uicommon/messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,6 +52,16 @@ QString manualPath(const QString &page)
             return translated;
     }
     return findManualPage(folders, page);
+}
+
+QString manualPathOrReport(const char *page)
+{
+    const QString path = manualPath(QString::fromLatin1(page));
+    if (path.isEmpty())
+        ShowErrorBox(QCoreApplication::translate("qeb::TFormAbout",
+                                                 "Cannot find the user manual page \"%1\"")
+                         .arg(QString::fromLatin1(page)));
+    return path;
 }
 
 } // namespace qeb

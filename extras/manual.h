@@ -27,4 +27,7 @@ QString manualLanguage();
 // manual has the page in it and in English otherwise; empty when it cannot be found.
 QString manualPath(const QString &page);
 
+// manualPath, or empty after telling the user that the page cannot be found.
+QString manualPathOrReport(const char *page);
+
 } // namespace qeb

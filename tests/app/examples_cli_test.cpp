@@ -96,9 +96,12 @@ TEST_P(Example, RunsEveryLineToItsEndOrItsLoop)
         EXPECT_TRUE(executed.count(index)) << run.file << ": line " << index << " never runs";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, Example, ::testing::ValuesIn(kExamples), [](const auto &info) {
-    return QFileInfo(QLatin1String(info.param.file)).baseName().toStdString();
-});
+std::string exampleName(const ::testing::TestParamInfo<ExampleRun> &example)
+{
+    return QFileInfo(QLatin1String(example.param.file)).baseName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, Example, ::testing::ValuesIn(kExamples), exampleName);
 
 TEST(Examples, TheTableNamesEveryShippedExample)
 {

@@ -25,7 +25,21 @@ share/doc/qeb-programmer/manual/instructions.html
 share/doc/qeb-programmer/manual/manual.css
 share/doc/qeb-programmer/manual/wiring.html
 share/doc/qeb-programmer/manual/wiring.svg
-share/qeb-programmer/examples/blink.qeb"
+share/doc/qeb-programmer/manual/de/index.html
+share/doc/qeb-programmer/manual/de/instructions.html
+share/doc/qeb-programmer/manual/de/wiring.html
+share/qeb-programmer/examples/alarm.qeb
+share/qeb-programmer/examples/blink.qeb
+share/qeb-programmer/examples/blink_four_times.qeb
+share/qeb-programmer/examples/counter.qeb
+share/qeb-programmer/examples/dimmer.qeb
+share/qeb-programmer/examples/fade.qeb
+share/qeb-programmer/examples/flash_groups.qeb
+share/qeb-programmer/examples/light_switch.qeb
+share/qeb-programmer/examples/logic.qeb
+share/qeb-programmer/examples/running_light.qeb
+share/qeb-programmer/examples/subroutine.qeb
+share/qeb-programmer/examples/thermostat.qeb"
 for size in $sizes; do
     expected="$expected
 share/icons/hicolor/${size}x${size}/apps/$id.png"
@@ -46,8 +60,9 @@ for program in qeb qeb-programmer; do
     out=$("$root/bin/$program" --version) || fail "$program --version failed"
     [ "$out" = "$program $version" ] || fail "$program --version printed '$out'"
 done
-"$root/bin/qeb" check "$root/share/qeb-programmer/examples/blink.qeb" ||
-    fail "qeb check on the installed example"
+for example in "$root"/share/qeb-programmer/examples/*.qeb; do
+    "$root/bin/qeb" check "$example" || fail "qeb check on the installed $example"
+done
 
 desktop=$root/share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
