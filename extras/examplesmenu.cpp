@@ -28,8 +28,8 @@ void ExamplesMenu::rebuild()
                                            QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &program : programs.mid(0, kMaxExamples)) {
         const QString path = program.absoluteFilePath();
-        QAction *entry =
-            addAction(program.completeBaseName().replace(QLatin1Char('_'), QLatin1Char(' ')));
+        // By file name, as the recent programs: the name the program keeps in every language.
+        QAction *entry = addAction(program.fileName());
         entry->setToolTip(path);
         connect(entry, &QAction::triggered, this, [this, path] { emit exampleChosen(path); });
     }

@@ -11,8 +11,7 @@ namespace qeb {
 // without bound must not make a menu taller than any screen.
 inline constexpr int kMaxExamples = 40;
 
-// Lists the folder's programs each time it opens, by name ("running light" for
-// running_light.qeb), with the full path as the tip.
+// Lists the folder's programs each time it opens, by file name, with the full path as the tip.
 class ExamplesMenu final : public QMenu
 {
     Q_OBJECT

@@ -1,7 +1,6 @@
 #include "uicommon/fontscale.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
@@ -10,7 +9,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <cmath>
@@ -29,23 +27,6 @@ constexpr int kRowGap = 2;
 
 // Where a style margin around a push button's caption comes from: the whole button less the
 // part the style leaves for icon and caption.
-// A selector shows any of its entries: room for the widest, its frame and arrow included.
-QSize comboBoxRoom(const QComboBox *box)
-{
-    const QFontMetrics metrics = box->fontMetrics();
-    int widest = 0;
-    for (int i = 0; i < box->count(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
-    if (widest == 0)
-        return QSize();
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.editable = box->isEditable();
-    const QSize contents(widest, metrics.height());
-    return QSize(box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, box).width(),
-                 0);
-}
-
 QSize pushButtonRoom(const QPushButton *button)
 {
     QStyleOptionButton option;
@@ -239,8 +220,6 @@ QSize FontScale::textRoom(const QWidget *control)
                                                              QStyle::PM_ExclusiveIndicatorHeight);
     if (const auto *label = qobject_cast<const QLabel *>(control))
         return label->text().isEmpty() ? QSize() : label->sizeHint();
-    if (const auto *box = qobject_cast<const QComboBox *>(control))
-        return comboBoxRoom(box);
     if (const auto *group = qobject_cast<const QGroupBox *>(control))
         return group->title().isEmpty() ? QSize() : QSize(group->minimumSizeHint().width(), 0);
     return QSize();

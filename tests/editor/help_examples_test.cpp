@@ -132,14 +132,14 @@ TEST_F(Examples, TheFileMenuOffersEveryShippedExample)
     EXPECT_GE(files.size(), 8);
     emit menu()->aboutToShow();
     EXPECT_EQ(menu()->actions().size(), files.size());
-    QAction *running = entry("running light");
+    QAction *running = entry("running_light.qeb");
     ASSERT_TRUE(running);
     EXPECT_TRUE(running->toolTip().endsWith("/examples/running_light.qeb"));
 }
 
 TEST_F(Examples, AnExampleOpensAsANewProgramThatSaveDoesNotWriteBack)
 {
-    QAction *counter = entry("counter");
+    QAction *counter = entry("counter.qeb");
     ASSERT_TRUE(counter);
     Lines expected;
     ASSERT_FALSE(readProgramFile(counter->toolTip().toStdString(), expected));
@@ -164,7 +164,7 @@ TEST_F(Examples, ChoosingOneAsksAboutUnsavedChangesFirst)
     ASSERT_TRUE(form.isModified());
     const Lines edited = form.lines();
     dialogs.answers = {kResultCancel};
-    entry("blink four times")->trigger();
+    entry("blink_four_times.qeb")->trigger();
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(form.lines(), edited);
 }

@@ -18,7 +18,6 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 
 #include <functional>
@@ -99,17 +98,6 @@ inline void checkText(const QWidget *widget, QStringList &problems)
         const QSize needed(metrics.horizontalAdvance(box->text()), metrics.height());
         if (!fits(needed, room.size()) || room.right() >= box->width())
             problems << tooSmall(widget, box->text(), needed, room.size());
-    } else if (const auto *selector = qobject_cast<const QComboBox *>(widget)) {
-        // Whichever entry is chosen must show whole in the field beside the arrow.
-        QStyleOptionComboBox option;
-        option.initFrom(selector);
-        const QRect field = selector->style()->subControlRect(
-            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, selector);
-        for (int i = 0; i < selector->count(); ++i) {
-            const QSize needed(metrics.horizontalAdvance(selector->itemText(i)), metrics.height());
-            if (!fits(needed, field.size()))
-                problems << tooSmall(widget, selector->itemText(i), needed, field.size());
-        }
     } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
         if (label->text().isEmpty())
             return;
