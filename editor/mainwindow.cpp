@@ -14,6 +14,9 @@
 #include "editor/portselector.h"
 #include "editor/recentmenu.h"
 #include "extras/aboutwindow.h"
+#include "extras/examplesmenu.h"
+#include "extras/helpwindow.h"
+#include "extras/manual.h"
 #include "link/programmingrun.h"
 #include "model/common.h"
 #include "model/filenames.h"
@@ -26,6 +29,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -494,6 +499,8 @@ void TForm1::createMenus()
     File1->addSeparator();
     m_recent = new RecentProgramsMenu(File1);
     File1->addMenu(m_recent);
+    m_examples = new ExamplesMenu(File1);
+    File1->addMenu(m_examples);
     File1->addSeparator();
     Exit1 = action(File1, "Exit1", QT_TR_NOOP("Exit"));
     Open1->setShortcut(QKeySequence::Open);
@@ -583,15 +590,11 @@ void TForm1::connectHandlers()
     connect(m_history, &ListingHistory::savedStateChanged, this,
             [this](bool saved) { setModified(!saved); });
     connect(m_recent, &RecentProgramsMenu::programChosen, this, &TForm1::openProgram);
-    // The About window's own links open the same pages.
-    connect(Manual1, &QAction::triggered, this, [this] {
-        if (m_about)
-            m_about->Image1Click();
-    });
-    connect(Reference1, &QAction::triggered, this, [this] {
-        if (m_about)
-            m_about->Label2Click();
-    });
+    connect(m_examples, &ExamplesMenu::exampleChosen, this, &TForm1::openExample);
+    m_help = new HelpWindow(this);
+    connect(Manual1, &QAction::triggered, m_help, [this] { m_help->showPage(kManualStartPage); });
+    connect(Reference1, &QAction::triggered, m_help,
+            [this] { m_help->showPage(kManualInstructionPage); });
 }
 
 void TForm1::FormCreate()
@@ -809,8 +812,8 @@ TForm1::SaveResult TForm1::save()
 
 TForm1::SaveResult TForm1::saveAs()
 {
-    const QString chosen =
-        userDialogs().saveFileName(this, QString::fromLatin1(kProgramFileFilter));
+    const QString chosen = userDialogs().saveFileName(
+        this, QString::fromLatin1(kProgramFileFilter), documentFolder());
     if (chosen.isEmpty())
         return SaveResult::Cancelled;
     const QString path = decodeFileName(saveAsFinalName(encodeFileName(chosen)));
@@ -853,7 +856,8 @@ void TForm1::LoadBtnClick()
 {
     if (!askToSaveChanges())
         return;
-    const QString path = userDialogs().openFileName(this, QString::fromLatin1(kProgramFileFilter));
+    const QString path =
+        userDialogs().openFileName(this, QString::fromLatin1(kProgramFileFilter), documentFolder());
     if (path.isEmpty())
         return;
     if (loadDocument(path))
@@ -868,6 +872,21 @@ void TForm1::openProgram(const QString &path)
         m_recent->add(path);
     else if (!isRegularFile(encodeFileName(path)))
         m_recent->remove(path);
+}
+
+void TForm1::openExample(const QString &path)
+{
+    if (!askToSaveChanges() || !loadDocument(path))
+        return;
+    setDocumentName(QString::fromLatin1(kUnnamed));
+}
+
+QString TForm1::documentFolder() const
+{
+    if (m_fileName == QLatin1String(kUnnamed))
+        return {};
+    const QFileInfo file(m_fileName);
+    return file.absoluteDir().exists() ? file.absolutePath() : QString();
 }
 
 void TForm1::SaveBtnClick()

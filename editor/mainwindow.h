@@ -26,6 +26,8 @@ namespace qeb {
 
 class BreakpointSet;
 class CommandGrid;
+class ExamplesMenu;
+class HelpWindow;
 class ListingHistory;
 class RecentProgramsMenu;
 struct ListingState;
@@ -82,6 +84,13 @@ public:
     void openProgram(const QString &path);
     // File menu's list of the programs opened or saved last.
     RecentProgramsMenu &recentPrograms() const { return *m_recent; }
+    // The save question, then the example's lines as a new program without a file, so the
+    // shipped file is never written.
+    void openExample(const QString &path);
+    // The folder the Open and Save dialogs start in: the open program's; empty without one.
+    QString documentFolder() const;
+    // The manual and the instruction reference inside the program (F1, Help menu).
+    HelpWindow &helpWindow() const { return *m_help; }
 
     // Listing selection; selectLine leaves the line editor alone.
     int selectedLine() const;
@@ -340,6 +349,8 @@ private:
     QWidget *m_client = nullptr;
     ListingHistory *m_history = nullptr;
     RecentProgramsMenu *m_recent = nullptr;
+    ExamplesMenu *m_examples = nullptr;
+    HelpWindow *m_help = nullptr;
 
     // command table and help
     void setupCommandTable();

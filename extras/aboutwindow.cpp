@@ -247,11 +247,9 @@ void TFormAbout::OKButtonClick()
 
 void TFormAbout::openManualPage(const char *page)
 {
-    const QString path = manualPath(QString::fromLatin1(page));
-    if (path.isEmpty()) {
-        ShowErrorBox(tr("Cannot find the user manual page \"%1\"").arg(QString::fromLatin1(page)));
+    const QString path = manualPathOrReport(page);
+    if (path.isEmpty())
         return;
-    }
     if (!m_open(QUrl::fromLocalFile(path)))
         ShowErrorBox(tr("Cannot open \"%1\"").arg(path));
 }

@@ -1,18 +1,24 @@
 #include "extras/manual.h"
 
+#include "extras/shippedfolders.h"
+#include "uicommon/messages.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace qeb {
 
+namespace {
+
+constexpr const char *kEnglish = "en";
+
+} // namespace
+
 QStringList manualFolders(const QString &programDir)
 {
-    return {
-        programDir + QStringLiteral("/manual"),
-        QDir::cleanPath(programDir + QStringLiteral("/" QEB_MANUAL_FROM_BINDIR)),
-        QStringLiteral(QEB_SOURCE_MANUAL_DIR),
-    };
+    return shippedFolders(Shipped::Manual, programDir);
 }
 
 QString findManualPage(const QStringList &folders, const QString &page)
@@ -25,9 +31,37 @@ QString findManualPage(const QStringList &folders, const QString &page)
     return {};
 }
 
+QString manualLanguage()
+{
+    const QString code = QCoreApplication::translate(
+        "qeb::Manual", "en",
+        "Code of the language of these texts: the manual's pages in it lie in the sub-folder "
+        "of that name");
+    // A catalogue is read from outside: only a plain language code may name a folder.
+    static const QRegularExpression languageCode(QStringLiteral("^[a-z]{2,3}$"));
+    return languageCode.match(code).hasMatch() ? code : QString::fromLatin1(kEnglish);
+}
+
 QString manualPath(const QString &page)
 {
-    return findManualPage(manualFolders(QCoreApplication::applicationDirPath()), page);
+    const QStringList folders = manualFolders(QCoreApplication::applicationDirPath());
+    const QString language = manualLanguage();
+    if (language != QLatin1String(kEnglish)) {
+        const QString translated = findManualPage(folders, language + QLatin1Char('/') + page);
+        if (!translated.isEmpty())
+            return translated;
+    }
+    return findManualPage(folders, page);
+}
+
+QString manualPathOrReport(const char *page)
+{
+    const QString path = manualPath(QString::fromLatin1(page));
+    if (path.isEmpty())
+        ShowErrorBox(QCoreApplication::translate("qeb::TFormAbout",
+                                                 "Cannot find the user manual page \"%1\"")
+                         .arg(QString::fromLatin1(page)));
+    return path;
 }
 
 } // namespace qeb

@@ -1,6 +1,7 @@
 #pragma once
 
-// The user manual shipped with the program (index.html, instructions.html).
+// The user manual shipped with the program (index.html, instructions.html), in English and,
+// in a sub-folder named by its language code (de/), in the other languages of the windows.
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,15 @@ QStringList manualFolders(const QString &programDir);
 // Full path of page in the first of folders that holds it; empty when none does.
 QString findManualPage(const QStringList &folders, const QString &page);
 
-// Full path of a page of the manual of this program; empty when it cannot be found.
+// The language the windows speak, as the installed catalogue says: "en", or the code of the
+// sub-folder that holds the manual in that language.
+QString manualLanguage();
+
+// Full path of a page of the manual of this program, in the windows' language where the
+// manual has the page in it and in English otherwise; empty when it cannot be found.
 QString manualPath(const QString &page);
+
+// manualPath, or empty after telling the user that the page cannot be found.
+QString manualPathOrReport(const char *page);
 
 } // namespace qeb

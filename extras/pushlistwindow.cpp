@@ -115,7 +115,7 @@ void TFormPushList::FormShow()
 
 void TFormPushList::SaveBtnClick()
 {
-    const QString name = userDialogs().saveFileName(this, tr(kTextFileFilter));
+    const QString name = userDialogs().saveFileName(this, tr(kTextFileFilter), QString());
     if (name.isEmpty())
         return;
     writeTextFileOrReport(name, m_text);

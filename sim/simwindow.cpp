@@ -439,7 +439,7 @@ void TFormSim::placeBottom(bool timelineOpen)
 
 void TFormSim::SaveVcdClick()
 {
-    const QString path = userDialogs().saveFileName(this, QString::fromLatin1(kVcdFilter));
+    const QString path = userDialogs().saveFileName(this, QString::fromLatin1(kVcdFilter), QString());
     if (path.isEmpty())
         return;
     if (const auto error = writeVcd(path.toStdString(), m_run->trace().samples()))

@@ -202,6 +202,44 @@
     </message>
 </context>
 <context>
+    <name>qeb::ExamplesMenu</name>
+    <message>
+        <source>Examples</source>
+        <translation>Beispiele</translation>
+    </message>
+    <message>
+        <source>No examples found</source>
+        <translation>Keine Beispiele gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>qeb::HelpWindow</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vorwärts</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Open in browser</source>
+        <translation>Im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>QEB Programmer Help</source>
+        <translation>QEB Programmer Hilfe</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot; in a web browser: the desktop names no program for web pages</source>
+        <translation>&quot;%1&quot; lässt sich nicht im Webbrowser öffnen: der Desktop nennt kein Programm für Webseiten</translation>
+    </message>
+</context>
+<context>
     <name>qeb::JumpGutter</name>
     <message>
         <source>Jump targets</source>
@@ -235,6 +273,14 @@
     <message>
         <source>Redo</source>
         <translation>Wiederholen</translation>
+    </message>
+</context>
+<context>
+    <name>qeb::Manual</name>
+    <message>
+        <source>en</source>
+        <comment>Code of the language of these texts: the manual&apos;s pages in it lie in the sub-folder of that name</comment>
+        <translation>de</translation>
     </message>
 </context>
 <context>

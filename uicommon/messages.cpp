@@ -102,14 +102,14 @@ public:
         return kResultCancel;
     }
 
-    QString openFileName(QWidget *parent, const QString &filter) override
+    QString openFileName(QWidget *parent, const QString &filter, const QString &folder) override
     {
-        return QFileDialog::getOpenFileName(parent, QString(), QString(), qtFileFilter(filter));
+        return QFileDialog::getOpenFileName(parent, QString(), folder, qtFileFilter(filter));
     }
 
-    QString saveFileName(QWidget *parent, const QString &filter) override
+    QString saveFileName(QWidget *parent, const QString &filter, const QString &folder) override
     {
-        return QFileDialog::getSaveFileName(parent, QString(), QString(), qtFileFilter(filter));
+        return QFileDialog::getSaveFileName(parent, QString(), folder, qtFileFilter(filter));
     }
 };
 

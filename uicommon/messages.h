@@ -29,10 +29,13 @@ public:
     virtual ~UserDialogs() = default;
     // Shows a modal message and returns one of the kResult values.
     virtual int message(const QString &text, const QString &caption, MsgKind kind, int buttons) = 0;
-    // filter pairs description and pattern with '|', e.g. "QEB-Code|*.qeb".
-    // An empty result means the user cancelled.
-    virtual QString openFileName(QWidget *parent, const QString &filter) = 0;
-    virtual QString saveFileName(QWidget *parent, const QString &filter) = 0;
+    // filter pairs description and pattern with '|', e.g. "QEB-Code|*.qeb"; the dialog starts
+    // in folder (the working folder when it is empty). An empty result means the user
+    // cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &filter,
+                                 const QString &folder) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &filter,
+                                 const QString &folder) = 0;
 };
 
 // nullptr restores the real boxes and dialogs. The caller keeps ownership.

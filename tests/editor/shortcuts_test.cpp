@@ -5,6 +5,7 @@
 
 #include "editor/grid/commandgrid.h"
 #include "extras/aboutwindow.h"
+#include "extras/helpwindow.h"
 #include "extras/pushlistwindow.h"
 
 #include <QAction>
@@ -67,9 +68,11 @@ TEST_F(Shortcuts, TheKeysReachTheirCommandsOnEveryDesktop)
     EXPECT_FALSE(form.hasPendingEdit());
 
     press(form.ListBox1, Qt::Key_F1);
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].toLocalFile().endsWith("/index.html"))
-        << opened[0].toString().toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(form.helpWindow().isVisible());
+    EXPECT_TRUE(form.helpWindow().page().toLocalFile().endsWith("/index.html"))
+        << form.helpWindow().page().toString().toStdString();
+    form.helpWindow().close();
 
     QSignalSpy simulate(form.SimBtn, &QPushButton::clicked);
     press(form.ListBox1, Qt::Key_F5);

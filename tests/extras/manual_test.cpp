@@ -65,24 +65,48 @@ TEST(Manual, TheInstructionReferenceNamesEveryCommandAndValue)
     }
 }
 
-// Every page, picture and section a page points to is there.
+// Every page, picture and section a page points to is there, in every language.
 TEST(Manual, EveryLinkAndPictureLeadsSomewhere)
 {
     const QDir folder = QFileInfo(manualPath(kManualStartPage)).dir();
     const QRegularExpression reference("(?:href|src)=\"([^\":]*)\"");
-    for (const QString &page : folder.entryList({"*.html"})) {
-        const QString text = pageText(page.toLatin1().constData());
-        for (auto match = reference.globalMatch(text); match.hasNext();) {
-            const QString target = match.next().captured(1);
-            const QString file = target.section('#', 0, 0);
-            const QString anchor = target.section('#', 1);
-            const QString targetPage = file.isEmpty() ? page : file;
-            SCOPED_TRACE((page + " -> " + target).toStdString());
-            ASSERT_TRUE(folder.exists(targetPage));
-            if (!anchor.isEmpty()) {
-                EXPECT_TRUE(pageText(targetPage.toLatin1().constData())
-                                .contains("id=\"" + anchor + "\""));
+    for (const QString &language : {QString(), QStringLiteral("de/")}) {
+        const QStringList pages = QDir(folder.filePath(language)).entryList({"*.html"});
+        ASSERT_FALSE(pages.isEmpty()) << language.toStdString();
+        for (const QString &name : pages) {
+            const QString page = language + name;
+            const QString text = pageText(page.toLatin1().constData());
+            for (auto match = reference.globalMatch(text); match.hasNext();) {
+                const QString target = match.next().captured(1);
+                const QString file = target.section('#', 0, 0);
+                const QString anchor = target.section('#', 1);
+                const QString targetPage =
+                    file.isEmpty() ? page : QDir::cleanPath(language + file);
+                SCOPED_TRACE((page + " -> " + target).toStdString());
+                ASSERT_TRUE(folder.exists(targetPage));
+                if (!anchor.isEmpty()) {
+                    EXPECT_TRUE(pageText(targetPage.toLatin1().constData())
+                                    .contains("id=\"" + anchor + "\""));
+                }
             }
+        }
+    }
+}
+
+// A German reader finds every page and section the English manual has.
+TEST(Manual, TheGermanManualHasEveryPageAndSection)
+{
+    const QDir folder = QFileInfo(manualPath(kManualStartPage)).dir();
+    const QRegularExpression section("id=\"([^\"]*)\"");
+    for (const QString &page : folder.entryList({"*.html"})) {
+        SCOPED_TRACE(page.toStdString());
+        const QString german = pageText(("de/" + page).toLatin1().constData());
+        ASSERT_FALSE(german.isEmpty());
+        EXPECT_TRUE(german.contains("lang=\"de\""));
+        for (auto match = section.globalMatch(pageText(page.toLatin1().constData()));
+             match.hasNext();) {
+            const QString id = match.next().captured(0);
+            EXPECT_TRUE(german.contains(id)) << id.toStdString();
         }
     }
 }

@@ -34,6 +34,8 @@ for path in ./usr/bin/qeb ./usr/bin/qeb-programmer \
     ./usr/share/man/man1/qeb.1.gz ./usr/share/man/man1/qeb-programmer.1.gz \
     ./usr/share/doc/qeb-programmer/copyright ./usr/share/doc/qeb-programmer/changelog.gz \
     ./usr/share/doc/qeb-programmer/manual/index.html \
+    ./usr/share/doc/qeb-programmer/manual/de/index.html \
+    ./usr/share/qeb-programmer/examples/running_light.qeb \
     ./usr/share/qeb-programmer/examples/blink.qeb; do
     echo "$contents" | grep -qxF "$path" || fail "package lacks $path"
 done

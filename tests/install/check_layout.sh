@@ -27,7 +27,21 @@ share/doc/qeb-programmer/manual/instructions.html
 share/doc/qeb-programmer/manual/manual.css
 share/doc/qeb-programmer/manual/wiring.html
 share/doc/qeb-programmer/manual/wiring.svg
-share/qeb-programmer/examples/blink.qeb"
+share/doc/qeb-programmer/manual/de/index.html
+share/doc/qeb-programmer/manual/de/instructions.html
+share/doc/qeb-programmer/manual/de/wiring.html
+share/qeb-programmer/examples/alarm.qeb
+share/qeb-programmer/examples/blink.qeb
+share/qeb-programmer/examples/blink_four_times.qeb
+share/qeb-programmer/examples/counter.qeb
+share/qeb-programmer/examples/dimmer.qeb
+share/qeb-programmer/examples/fade.qeb
+share/qeb-programmer/examples/flash_groups.qeb
+share/qeb-programmer/examples/light_switch.qeb
+share/qeb-programmer/examples/logic.qeb
+share/qeb-programmer/examples/running_light.qeb
+share/qeb-programmer/examples/subroutine.qeb
+share/qeb-programmer/examples/thermostat.qeb"
 for size in $sizes; do
     expected="$expected
 share/icons/hicolor/${size}x${size}/apps/$id.png"
@@ -50,8 +64,9 @@ for program in qeb qeb-programmer; do
     echo "$out" | grep -qF "License GPLv3+: GNU GPL version 3 or later" ||
         fail "$program --version names no licence"
 done
-"$root/bin/qeb" check "$root/share/qeb-programmer/examples/blink.qeb" ||
-    fail "qeb check on the installed example"
+for example in "$root"/share/qeb-programmer/examples/*.qeb; do
+    "$root/bin/qeb" check "$example" || fail "qeb check on the installed $example"
+done
 
 desktop=$root/share/applications/$id.desktop
 # Not even a hint: two main categories, for one, would show the program twice in menus.

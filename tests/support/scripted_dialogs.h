@@ -29,6 +29,7 @@ public:
     {
         FileRequest request;
         QString filter;
+        QString folder;
     };
 
     ScriptedDialogs() { setUserDialogs(this); }
@@ -50,14 +51,14 @@ public:
         messages.push_back({text, caption, kind, buttons});
         return take(answers, defaultAnswer);
     }
-    QString openFileName(QWidget *, const QString &filter) override
+    QString openFileName(QWidget *, const QString &filter, const QString &folder) override
     {
-        dialogs.push_back({FileRequest::Open, filter});
+        dialogs.push_back({FileRequest::Open, filter, folder});
         return take(fileNames, defaultFileName);
     }
-    QString saveFileName(QWidget *, const QString &filter) override
+    QString saveFileName(QWidget *, const QString &filter, const QString &folder) override
     {
-        dialogs.push_back({FileRequest::Save, filter});
+        dialogs.push_back({FileRequest::Save, filter, folder});
         return take(fileNames, defaultFileName);
     }
 
