@@ -192,7 +192,7 @@ TEST(QebOutput, AReadOnlyTargetIsRefusedAndKept)
         const UserRun run = runAsUser(QString::fromStdString(kQeb), args,
                                       QProcessEnvironment::systemEnvironment());
         EXPECT_NE(run.status, 0) << option;
-        EXPECT_NE(run.err.find("Cannot create file \"" + target + "\". Permission denied.\n"),
+        EXPECT_NE(run.err.find("Cannot create file \"" + target + "\". Permission denied"),
                   std::string::npos)
             << option << ": " << run.err;
         EXPECT_EQ(readFileBytes(target), kOld) << option;

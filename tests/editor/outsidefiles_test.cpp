@@ -300,9 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(Entry::Drop, Entry::Recent, Entry::CommandLine,
                                          Entry::Remembered, Entry::OpenDialog),
                        ::testing::ValuesIn(kSpecialNames)),
-    [](const ::testing::TestParamInfo<SpecialOpen> &info) {
-        return std::string(entryText(std::get<0>(info.param))) +
-               specialNameText(std::get<1>(info.param));
+    [](const ::testing::TestParamInfo<SpecialOpen> &row) {
+        return std::string(entryText(std::get<0>(row.param))) +
+               specialNameText(std::get<1>(row.param));
     });
 
 // Runs the test's own process as another user for a while: root writes any file, and the

@@ -262,8 +262,8 @@ TEST_P(HostileSession, StartsOnAScreenAtASizeItCanShow)
 INSTANTIATE_TEST_SUITE_P(
     EveryValue, HostileSession,
     ::testing::Combine(::testing::ValuesIn(kHostileValues), ::testing::ValuesIn(kHostileForms)),
-    [](const ::testing::TestParamInfo<Hostile> &info) {
-        return std::string(std::get<0>(info.param)) + std::get<1>(info.param).name;
+    [](const ::testing::TestParamInfo<Hostile> &row) {
+        return std::string(std::get<0>(row.param)) + std::get<1>(row.param).name;
     });
 
 TEST_F(Session, StaysOnTopFromTheStartAndAfterTwoToggles)
