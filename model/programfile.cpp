@@ -90,6 +90,34 @@ std::string writeError()
     return translated("qeb::ProgramFile", kStreamWriteError);
 }
 
+// What one read gave: a count of bytes (0 at the end), or the cause of its failure.
+struct ReadPiece
+{
+    std::size_t count;
+    std::optional<std::string> failure;
+};
+
+// Reads pieces until the end, never holding more than the limit: a file that grows while it
+// is read stops there all the same.
+template <typename Read>
+std::optional<std::string> readPieces(const std::string &path, std::string &bytes, Read read)
+{
+    std::string text;
+    std::string piece(kPiece, '\0');
+    for (;;) {
+        const ReadPiece got = read(piece.data(), piece.size());
+        if (got.failure)
+            return openFailure(path, *got.failure);
+        if (got.count == 0)
+            break;
+        text.append(piece.data(), got.count);
+        if (text.size() > kMaxReadBytes)
+            return openFailure(path, tooLarge());
+    }
+    bytes = std::move(text);
+    return std::nullopt;
+}
+
 std::string randomSuffix()
 {
     static std::mt19937 random{std::random_device{}()};
@@ -511,6 +539,18 @@ std::optional<std::string> replace(const std::string &path, const std::string &t
 
 #endif
 
+std::optional<std::string> writeSpecial(const std::string &path, const std::string &data,
+                                        SpecialTarget special)
+{
+    if (special == SpecialTarget::Refuse)
+        return createFailure(path, notRegular());
+    return writeInto(path, data);
+}
+
+// The platform's writer of data to path, after the checks every platform shares.
+std::optional<std::string> writeText(const std::string &path, const std::string &data,
+                                     SpecialTarget special);
+
 } // namespace
 
 Lines splitLines(const std::string &bytes)
@@ -539,6 +579,14 @@ std::string joinLines(const Lines &lines)
         text += "\r\n";
     }
     return text;
+}
+
+std::optional<std::string> writeTextFile(const std::string &path, const Lines &lines,
+                                         SpecialTarget special)
+{
+    if (path.empty())
+        return createFailure(path, ENOENT);
+    return writeText(path, joinLines(lines), special);
 }
 
 std::optional<std::string> readProgramFile(const std::string &path, Lines &lines)
@@ -571,41 +619,31 @@ std::optional<std::string> readRegularFile(const std::string &path, std::string 
         return openFailure(path, lastError());
     if (static_cast<std::uint64_t>(size.QuadPart) > kMaxReadBytes)
         return openFailure(path, tooLarge());
-    std::string text;
-    std::string piece(kPiece, '\0');
-    for (;;) {
+    return readPieces(path, bytes, [&file](char *piece, std::size_t size) -> ReadPiece {
         DWORD n = 0;
-        if (!::ReadFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &n, nullptr))
-            return openFailure(path, lastError());
-        if (n == 0)
-            break;
-        text.append(piece.data(), n);
-        if (text.size() > kMaxReadBytes)
-            return openFailure(path, tooLarge());
-    }
-    bytes = std::move(text);
-    return std::nullopt;
+        if (!::ReadFile(file.get(), piece, static_cast<DWORD>(size), &n, nullptr))
+            return {0, lastError()};
+        return {n, std::nullopt};
+    });
 }
 
-std::optional<std::string> writeTextFile(const std::string &path, const Lines &lines,
-                                         SpecialTarget special)
+namespace {
+
+std::optional<std::string> writeText(const std::string &path, const std::string &data,
+                                     SpecialTarget special)
 {
-    if (path.empty())
-        return createFailure(path, ENOENT);
-    const std::string data = joinLines(lines);
     Handle old(openToQuery(path));
     if (!old.valid())
         return replace(path, path, data);
-    if (!isDiskFile(old.get())) {
-        if (special == SpecialTarget::Refuse)
-            return createFailure(path, notRegular());
-        return writeInto(path, data);
-    }
+    if (!isDiskFile(old.get()))
+        return writeSpecial(path, data, special);
     if (::GetFileAttributesW(wide(path).c_str()) & FILE_ATTRIBUTE_READONLY)
         return createFailure(path, EACCES);
     // A link to a regular file stays a link: its target is replaced.
     return replace(path, finalPath(old.get(), path), data);
 }
+
+} // namespace
 
 std::optional<std::string> writeTextTo(int descriptor, const Lines &lines)
 {
@@ -653,40 +691,27 @@ std::optional<std::string> readRegularFile(const std::string &path, std::string 
         return openFailure(path, notRegular());
     if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadBytes)
         return openFailure(path, tooLarge());
-    std::string text;
-    text.reserve(static_cast<std::size_t>(info.st_size));
-    std::string piece(kPiece, '\0');
-    for (;;) {
-        const ssize_t n = ::read(file.get(), piece.data(), piece.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return openFailure(path, std::strerror(errno));
-        if (n == 0)
-            break;
-        // A file that grows while it is read stops at the limit all the same.
-        text.append(piece.data(), static_cast<std::size_t>(n));
-        if (text.size() > kMaxReadBytes)
-            return openFailure(path, tooLarge());
-    }
-    bytes = std::move(text);
-    return std::nullopt;
+    return readPieces(path, bytes, [&file](char *piece, std::size_t size) -> ReadPiece {
+        for (;;) {
+            const ssize_t n = ::read(file.get(), piece, size);
+            if (n >= 0)
+                return {static_cast<std::size_t>(n), std::nullopt};
+            if (errno != EINTR)
+                return {0, std::string(std::strerror(errno))};
+        }
+    });
 }
 
-std::optional<std::string> writeTextFile(const std::string &path, const Lines &lines,
-                                         SpecialTarget special)
+namespace {
+
+std::optional<std::string> writeText(const std::string &path, const std::string &data,
+                                     SpecialTarget special)
 {
-    if (path.empty())
-        return createFailure(path, ENOENT);
-    const std::string data = joinLines(lines);
     struct stat old;
     if (::stat(path.c_str(), &old) != 0)
         return replace(path, path, nullptr, data);
-    if (!S_ISREG(old.st_mode) || leadsThroughProc(path)) {
-        if (special == SpecialTarget::Refuse)
-            return createFailure(path, notRegular());
-        return writeInto(path, data);
-    }
+    if (!S_ISREG(old.st_mode) || leadsThroughProc(path))
+        return writeSpecial(path, data, special);
     // The folder would let a read-only file be replaced; the user who protected it would not.
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
         return createFailure(path, EACCES);
@@ -696,6 +721,8 @@ std::optional<std::string> writeTextFile(const std::string &path, const Lines &l
     std::free(real);
     return replace(path, target, &old, data);
 }
+
+} // namespace
 
 std::optional<std::string> writeTextTo(int descriptor, const Lines &lines)
 {
