@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Kills `qeb pushlist -o OUT` at random moments while it replaces a 3 MB OUT and checks that
-# every trial leaves either the old list or the new one in OUT, never a mix or nothing.
+# every trial leaves either the old list or the new one in OUT, never a mix or nothing, and
+# that the next save removes the temporary files the killed ones left.
 # It takes minutes, so it is no ctest test: run it by hand and read its figures.
 #
 #   bench/pushlist_kill.sh [QEB] [TRIALS]     (defaults: build-test/app/qeb, 300)
@@ -51,14 +52,20 @@ for ((trial = 1; trial <= trials; ++trial)); do
         failed=$((failed + 1))
         echo "trial $trial: OUT is neither list ($(stat -c %s "$out" 2>/dev/null || echo missing) bytes)"
     fi
-    # A killed run cannot remove its temporary file; count and clear them.
-    for left in "$work/out"/.list.txt.*; do
-        [ -e "$left" ] || continue
-        leftovers=$((leftovers + 1))
-        rm -f "$left"
-    done
 done
+
+# A killed run cannot remove its temporary file; the next save of the same target removes
+# those that no save has touched for a minute. Aged here instead of waiting that minute.
+for left in "$work/out"/.list.txt.*; do
+    [ -e "$left" ] || continue
+    leftovers=$((leftovers + 1))
+    touch -d '2 minutes ago' "$left"
+done
+"$qeb" pushlist "$work/new.qeb" -o "$out"
+remaining=$(find "$work/out" -name '.list.txt.*' | wc -l)
 
 echo "trials: $trials  old: $old  new: $new  failures: $failed"
 echo "runs that had finished before the kill: $finished; temporary files left by kills: $leftovers"
-[ "$failed" -eq 0 ]
+echo "FIGURE pushlist kill failures: $failed (goal 0)"
+echo "FIGURE pushlist temporary files left after the next save: $remaining (goal 0)"
+[ "$failed" -eq 0 ] && [ "$remaining" -eq 0 ]

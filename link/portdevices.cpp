@@ -1,8 +1,10 @@
 #include "link/portdevices.h"
 
+#include "model/filenames.h"
+#include "model/programfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,6 +83,16 @@ QString usbLocation(const QString &name)
     Q_UNUSED(name)
     return {};
 #endif
+}
+
+// A list that cannot be read is told once, not at every look for devices.
+void reportOnce(const std::string &message)
+{
+    static std::string reported;
+    if (message == reported)
+        return;
+    reported = message;
+    qWarning("%s", message.c_str());
 }
 
 } // namespace
@@ -217,9 +229,12 @@ std::vector<SerialDevice> availableSerialDevices()
 {
     const QString scripted = qEnvironmentVariable(kDeviceListVariable);
     if (!scripted.isEmpty()) {
-        QFile file(scripted);
-        return file.open(QIODevice::ReadOnly) ? serialDevicesFromJson(file.readAll())
-                                              : std::vector<SerialDevice>{};
+        std::string json;
+        if (const auto error = readRegularFile(encodeFileName(scripted), json)) {
+            reportOnce(*error);
+            return {};
+        }
+        return serialDevicesFromJson(QByteArray::fromStdString(json));
     }
     std::vector<SerialDevice> devices;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {

@@ -82,7 +82,8 @@ QString portEntryOpenFailure(int index, const PortEntry &entry);
 // The serial devices present now, as Qt Serial Port lists them, with the USB socket of each
 // from the system. When QEB_SERIAL_DEVICE_LIST names a file, its made-up list (the form
 // serialDevicesFromJson reads) stands for the system's, so tests and demonstrations of the
-// command-line tool can show any set of adapters.
+// command-line tool can show any set of adapters. It is read as every file named from
+// outside (readRegularFile); one that cannot be read gives no devices and a warning, once.
 std::vector<SerialDevice> availableSerialDevices();
 
 inline constexpr const char *kDeviceListVariable = "QEB_SERIAL_DEVICE_LIST";

@@ -2,8 +2,10 @@
 
 #include "model/common.h"
 #include "model/filenames.h"
+#include "model/programfile.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QVariant>
 
 #include <memory>
@@ -18,18 +20,55 @@ QString g_iniPath;
 constexpr const char *kSoftwarePath = "HKEY_CURRENT_USER\\Software";
 #endif
 
+// The file behind the store; empty where the system keeps the values itself.
+QString storeFile(const QString &key)
+{
+    if (!g_iniPath.isEmpty())
+        return g_iniPath;
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    Q_UNUSED(key);
+    return {};
+#else
+    // Where QSettings keeps a native store of organisation and application key.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QLatin1Char('/') + key + QLatin1Char('/') + key + QStringLiteral(".conf");
+#endif
+}
+
+// QSettings would wait for ever on a FIFO and read a file of any size whole, once for every
+// value written: only a missing file (nothing stored yet) or a regular one of a size the
+// program could have written is handed to it.
+bool mayOpen(const QString &file)
+{
+    if (file.isEmpty())
+        return true;
+    const std::string name = encodeFileName(file);
+    if (!fileExists(name))
+        return true;
+    const auto size = regularFileSize(name);
+    return size && *size <= std::uintmax_t{setting::kMaxStoreBytes};
+}
+
+// The store, or nothing when its file may not be opened.
 std::unique_ptr<QSettings> openStore(const QString &key)
 {
+    const QString file = storeFile(key);
+    if (!mayOpen(file))
+        return nullptr;
     if (!g_iniPath.isEmpty()) {
-        auto store = std::make_unique<QSettings>(g_iniPath, QSettings::IniFormat);
+        auto store = std::make_unique<QSettings>(file, QSettings::IniFormat);
         store->beginGroup(key);
         return store;
     }
 #ifdef Q_OS_WIN
     return std::make_unique<QSettings>(QString::fromLatin1(kSoftwarePath) + '\\' + key,
                                        QSettings::NativeFormat);
-#else
+#elif defined(Q_OS_DARWIN)
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, key, key);
+#else
+    // The file a native store uses, named so that no other file (the organisation's, the
+    // system's) is read beside it.
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
 #endif
 }
 
@@ -65,6 +104,8 @@ std::optional<QVariant> readValue(const QString &key, const QString &name, bool 
     if (!keyMayExist(key))
         return std::nullopt;
     const auto store = openStore(key);
+    if (!store)
+        return std::nullopt;
     const QVariant value = store->value(name);
     if (store->status() != QSettings::NoError || !value.isValid())
         return std::nullopt;
@@ -95,6 +136,8 @@ std::optional<int> readNumber(const QString &key, const QString &name)
 bool writeValue(const QString &key, const QString &name, const QVariant &value)
 {
     const auto store = openStore(key);
+    if (!store)
+        return false;
     store->setValue(name, value);
     store->sync();
     return store->status() == QSettings::NoError;
@@ -125,28 +168,40 @@ bool RegWriteBool(const QString &key, const QString &name, bool flag)
     return writeValue(key, name, flag ? 1 : 0);
 }
 
-QString RegReadString(const QString &key, const QString &name, const QString &defaultText)
+QString RegReadString(const QString &key, const QString &name, const QString &defaultText,
+                      qsizetype maxLength)
 {
     bool typed = false;
     const auto value = readValue(key, name, &typed);
     if (!value || value->typeId() != QMetaType::QString)
         return defaultText;
     const QString text = value->toString();
-    return text.isEmpty() ? defaultText : text;
+    return text.isEmpty() || text.size() > maxLength ? defaultText : text;
 }
 
 QString RegReadFileName(const QString &key, const QString &name, const QString &defaultName)
 {
     bool typed = false;
     const auto value = readValue(key, name, &typed);
-    if (value && value->typeId() == QMetaType::QByteArray && !value->toByteArray().isEmpty())
-        return decodeFileName(value->toByteArray().toStdString());
-    return RegReadString(key, name, defaultName);
+    if (value && value->typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = value->toByteArray();
+        if (bytes.isEmpty() || bytes.size() > setting::kMaxPathLength)
+            return defaultName;
+        return decodeFileName(bytes.toStdString());
+    }
+    return RegReadString(key, name, defaultName, setting::kMaxPathLength);
 }
 
 int RegReadInteger(const QString &key, const QString &name, int defaultNumber)
 {
     return readNumber(key, name).value_or(defaultNumber);
+}
+
+int RegReadIntegerIn(const QString &key, const QString &name, int lowest, int highest,
+                     int defaultNumber)
+{
+    const auto number = readNumber(key, name);
+    return number && *number >= lowest && *number <= highest ? *number : defaultNumber;
 }
 
 bool RegReadBool(const QString &key, const QString &name, bool defaultFlag)

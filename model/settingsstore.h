@@ -42,6 +42,15 @@ inline constexpr bool kHintDefault = false;
 
 // Kept beside the twelve: the recent programs, one path a line, most recent first.
 inline constexpr const char *kRecentFiles = "RecentFiles";
+
+// The longest text the program stores (the port binding is the longest); anything longer was
+// not written by it and reads as missing.
+inline constexpr qsizetype kMaxTextLength = 64 * 1024;
+// The longest path a system takes (Windows' long paths).
+inline constexpr qsizetype kMaxPathLength = 32767;
+// Far more than every value the program keeps together; a larger store file was not written
+// by it.
+inline constexpr qint64 kMaxStoreBytes = 1024 * 1024;
 } // namespace setting
 
 // Each routine opens its own access to the store under key and closes it before returning.
@@ -56,12 +65,18 @@ bool RegWriteBool(const QString &key, const QString &name, bool flag);
 bool RegWriteFileName(const QString &key, const QString &name, const QString &fileName);
 
 // Reads never create the key. A missing key or value, a value of another type and an
-// unreadable store all give the default.
-// An empty stored string also gives the default.
-QString RegReadString(const QString &key, const QString &name, const QString &defaultText);
+// unreadable store all give the default. So does a store file that is no regular file (a FIFO
+// would hold the reader for ever) or is larger than kMaxStoreBytes; writes to it fail and it
+// stays as it is.
+// An empty stored string, or one longer than maxLength, also gives the default.
+QString RegReadString(const QString &key, const QString &name, const QString &defaultText,
+                      qsizetype maxLength = setting::kMaxTextLength);
 // A 32-bit signed number.
 int RegReadInteger(const QString &key, const QString &name, int defaultNumber);
-// A file name stored by RegWriteFileName (or as a plain string).
+// A number within [lowest, highest]; one outside gives the default as a missing one does.
+int RegReadIntegerIn(const QString &key, const QString &name, int lowest, int highest,
+                     int defaultNumber);
+// A file name stored by RegWriteFileName (or as a plain string), at most kMaxPathLength long.
 QString RegReadFileName(const QString &key, const QString &name, const QString &defaultName);
 // True for any non-zero number.
 bool RegReadBool(const QString &key, const QString &name, bool defaultFlag);

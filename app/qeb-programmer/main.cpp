@@ -23,7 +23,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // Under a file size limit (ulimit -f) a save beyond it must fail and be reported, with
     // the old file kept, instead of killing the program.
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     qeb::applyApplicationIdentity();
     // Before the first window: every caption is translated as it is made.
     qeb::installInterfaceLanguage(app);

@@ -107,6 +107,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // Under a file size limit (ulimit -f) a write beyond it must fail and be reported, with
     // the old file kept, instead of killing the tool half way.
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     return qeb::cli::main(argc, argv);
 }

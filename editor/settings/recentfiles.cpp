@@ -41,10 +41,12 @@ void RecentFiles::clear()
 void RecentFiles::read()
 {
     const QString stored =
-        RegReadString(key(), QString::fromLatin1(setting::kRecentFiles), QString());
+        RegReadString(key(), QString::fromLatin1(setting::kRecentFiles), QString(),
+                      kRecentFilesKept * (setting::kMaxPathLength + 1));
     QStringList paths;
     for (const QString &path : stored.split(QLatin1Char(kSeparator), Qt::SkipEmptyParts)) {
-        if (!paths.contains(path) && paths.size() < kRecentFilesKept)
+        if (path.size() <= setting::kMaxPathLength && !paths.contains(path) &&
+            paths.size() < kRecentFilesKept)
             paths << path;
     }
     m_paths = paths;

@@ -1,5 +1,7 @@
 #include "editor/settings/session.h"
 
+#include "link/portdevices.h"
+#include "link/programmingrun.h"
 #include "model/settingsstore.h"
 #include "model/common.h"
 #include "model/filenames.h"
@@ -7,6 +9,7 @@
 #include "model/programfile.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace qeb {
@@ -17,8 +20,22 @@ QString key()
     return QString::fromLatin1(kSettingsKey);
 }
 
-// Read as the default of Left and Top to tell a stored place from none: no screen lies there.
+// Read as the default of Height, Left and Top to tell a stored value from none: no screen
+// lies there.
 constexpr int kNotStored = std::numeric_limits<int>::min();
+
+// Places and sizes beyond any desktop, yet so near zero that no sum of a place and a size
+// overflows: a stored value outside reads as missing.
+constexpr int kFarthest = 1 << 20;
+
+// A stored height the window can show: no taller than the tallest screen's available area.
+int fitHeight(int height, const QList<QRect> &screens)
+{
+    int tallest = 0;
+    for (const QRect &screen : screens)
+        tallest = std::max(tallest, screen.height());
+    return tallest > 0 ? std::min(height, tallest) : height;
+}
 
 // Squared distance between two rectangles; 0 when they touch or overlap.
 long long distance2(const QRect &a, const QRect &b)
@@ -68,10 +85,12 @@ void runStartUp(SessionWindow &window, const QString &fileToOpen)
     window.showWideValueSelector();
 
     const QRect current = window.frameGeometry();
-    window.setOuterHeight(RegReadInteger(key(), kHeight, current.height()));
+    const int height = RegReadIntegerIn(key(), kHeight, 1, kFarthest, kNotStored);
+    window.setOuterHeight(height != kNotStored ? fitHeight(height, window.screenAreas())
+                                               : current.height());
     // A place never stored is left to the window manager, as for any new window.
-    const int left = RegReadInteger(key(), kLeft, kNotStored);
-    const int top = RegReadInteger(key(), kTop, kNotStored);
+    const int left = RegReadIntegerIn(key(), kLeft, -kFarthest, kFarthest, kNotStored);
+    const int top = RegReadIntegerIn(key(), kTop, -kFarthest, kFarthest, kNotStored);
     if (left != kNotStored || top != kNotStored) {
         const QPoint stored(left != kNotStored ? left : current.left(),
                             top != kNotStored ? top : current.top());
@@ -79,7 +98,9 @@ void runStartUp(SessionWindow &window, const QString &fileToOpen)
         window.moveOuterTo(placeOnScreens(frame, window.screenAreas()));
     }
 
-    window.setComPortIndex(RegReadInteger(key(), kComPort, kComPortDefault));
+    // -1 stands for no port chosen.
+    window.setComPortIndex(
+        RegReadIntegerIn(key(), kComPort, -1, kPortEntryCount - 1, kComPortDefault));
     if (RegReadBool(key(), kShowCommandInfo, kShowCommandInfoDefault))
         window.ComInfoBtnClick();
 
@@ -88,7 +109,9 @@ void runStartUp(SessionWindow &window, const QString &fileToOpen)
     window.setAddLine(RegReadBool(key(), kAddLine, kAddLineDefault));
     RegWriteBool(key(), kAddLine, window.addLine());
 
-    window.setTransferSpeedIndex(RegReadInteger(key(), kTransferSpeed, kTransferSpeedDefault));
+    window.setTransferSpeedIndex(RegReadIntegerIn(key(), kTransferSpeed, 0,
+                                                  int(std::size(kTransferSpeedItems)) - 1,
+                                                  kTransferSpeedDefault));
 
     window.setStayOnTopState(!RegReadBool(key(), kStayOnTop, kStayOnTopDefault));
     window.StayOnTopBtnClick();

@@ -3,6 +3,8 @@
 
 #include "tests/app/cli_support.h"
 #include "tests/support/os_targets.h"
+#include "tests/support/run_as_user.h"
+#include "tests/support/special_names.h"
 
 #include <gtest/gtest.h>
 
@@ -91,8 +93,8 @@ TEST(PushlistStdout, DashAndDevStdoutPrintTheFileAndAnEmptyNameIsAUsageError)
     EXPECT_EQ(run.err, "qeb pushlist: option '-o' needs a file name (see 'qeb pushlist --help')\n");
 }
 
-// Every subcommand reads FILE the same way: up to the first NUL, and never more than 16 MiB.
-TEST(QebInput, EndlessOrHugeInputEnds)
+// Every subcommand reads FILE the same way: never more than 16 MiB.
+TEST(QebInput, HugeInputIsRefused)
 {
     QTemporaryDir dir;
     const std::string huge = dir.path().toStdString() + "/huge.qeb";
@@ -108,17 +110,96 @@ TEST(QebInput, EndlessOrHugeInputEnds)
         EXPECT_EQ(run.status, 2) << command;
         EXPECT_EQ(run.err, "Cannot open file \"" + huge + tooLarge) << command;
     }
+}
 
-    // An endless input without a NUL is cut off at the limit.
-    const ProcessResult endless =
-        runProcess({"/bin/sh", "-c", "yes 00 | '" + kQeb + "' check /dev/stdin"});
-    EXPECT_EQ(endless.status, 2);
-    EXPECT_EQ(endless.err, "Cannot open file \"/dev/stdin" + tooLarge);
+// qeb run with a process timeout far beyond the moment a right answer takes, so a reader that
+// waits for ever fails the row instead of hanging the suite.
+ProcessResult runQebBounded(const QStringList &args,
+                            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QString::fromStdString(kQeb), args);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "qeb " << args.join(' ').toStdString() << " hangs";
+    }
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
 
-    // /dev/zero ends at once: its first byte ends the text, leaving an empty program.
-    const ProcessResult zero = runProcess({kQeb, "pushlist", "/dev/zero", "-o", "-"});
-    EXPECT_EQ(zero.status, 0) << zero.err;
-    EXPECT_EQ(zero.out, expectedList("/dev/null"));
+// Every subcommand that reads FILE answers a name that is no regular file at once, with the
+// open message, and writes nothing.
+TEST(QebInput, NamesThatAreNoRegularFileAreRefusedAtOnce)
+{
+    QTemporaryDir out;
+    const QString list = out.filePath("list.txt");
+    for (const SpecialName kind : kSpecialNames) {
+        const SpecialNameFile name(kind);
+        const QString file = QString::fromStdString(name.path);
+        for (const QStringList &args : {QStringList{"check", file},
+                                        QStringList{"pushlist", file, "-o", list},
+                                        QStringList{"sim", file, "--vcd", list}}) {
+            const ProcessResult run = runQebBounded(args);
+            EXPECT_EQ(run.status, 2) << specialNameText(kind) << " " << args[0].toStdString();
+            EXPECT_EQ(run.err, name.message() + "\n") << specialNameText(kind);
+            EXPECT_EQ(run.out, "") << specialNameText(kind);
+        }
+        EXPECT_FALSE(QFileInfo::exists(list)) << specialNameText(kind);
+    }
+}
+
+// The made-up device list follows the same rules: no wait, no endless read, and the reason
+// told once; the tool goes on with no devices.
+TEST(QebInput, ADeviceListThatIsNoRegularFileGivesNoDevices)
+{
+    QTemporaryDir config;
+    for (const SpecialName kind : kSpecialNames) {
+        const SpecialNameFile name(kind, "devices.json");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QEB_SERIAL_DEVICE_LIST", QString::fromStdString(name.path));
+        env.insert("XDG_CONFIG_HOME", config.path());
+        const ProcessResult run = runQebBounded({"ports"}, env);
+        EXPECT_EQ(run.status, 0) << specialNameText(kind);
+        EXPECT_EQ(run.out, "entry\tdevice\tdescription\tmanufacturer\tserial\taccess\n")
+            << specialNameText(kind);
+        EXPECT_NE(run.err.find("Cannot open file \"" + name.path + "\". " + name.cause),
+                  std::string::npos)
+            << specialNameText(kind) << ": " << run.err;
+    }
+}
+
+// A file protected with mode 444 stays as it is, though its folder would let it be replaced;
+// the user is told as when the file cannot be created. Run as a user root's rights do not
+// cover.
+TEST(QebOutput, AReadOnlyTargetIsRefusedAndKept)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const std::string program = dir.path().toStdString() + "/good.qeb";
+    ASSERT_TRUE(writeFileBytes(program, readFileBytes(fixturePath("good.qeb"))));
+    for (const char *option : {"-o", "--vcd"}) {
+        const std::string target = dir.path().toStdString() + "/protected.txt";
+        ASSERT_TRUE(writeFileBytes(target, kOld));
+        ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+        const QStringList args =
+            std::string(option) == "-o"
+                ? QStringList{"pushlist", QString::fromStdString(program), "-o",
+                              QString::fromStdString(target)}
+                : QStringList{"sim", QString::fromStdString(program), "--quiet", "--vcd",
+                              QString::fromStdString(target)};
+        const UserRun run = runAsUser(QString::fromStdString(kQeb), args,
+                                      QProcessEnvironment::systemEnvironment());
+        EXPECT_NE(run.status, 0) << option;
+        EXPECT_NE(run.err.find("Cannot create file \"" + target + "\". Permission denied"),
+                  std::string::npos)
+            << option << ": " << run.err;
+        EXPECT_EQ(readFileBytes(target), kOld) << option;
+        ::unlink(target.c_str());
+        EXPECT_EQ(folderNames(dir.path().toStdString()), std::vector<std::string>{"good.qeb"})
+            << option << ": no temporary file";
+    }
 }
 
 } // namespace

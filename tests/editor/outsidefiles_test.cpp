@@ -7,8 +7,16 @@
 #include "link/recordingportlines.h"
 #include "model/common.h"
 #include "model/timing.h"
+#include "editor/recentmenu.h"
+#include "tests/support/special_names.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QTimer>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QToolButton>
@@ -192,6 +200,170 @@ TEST_F(FileDropTest, NoDropIsTakenDuringAProgrammingRun)
     click(form.CompletedBtn);
     ASSERT_FALSE(form.isProgrammingRunActive());
     EXPECT_TRUE(dragOver(*data));
+}
+
+// Every way a name reaches the window.
+enum class Entry { Drop, Recent, CommandLine, Remembered, OpenDialog };
+
+const char *entryText(Entry entry)
+{
+    switch (entry) {
+    case Entry::Drop:
+        return "Drop";
+    case Entry::Recent:
+        return "Recent";
+    case Entry::CommandLine:
+        return "CommandLine";
+    case Entry::Remembered:
+        return "Remembered";
+    case Entry::OpenDialog:
+        return "OpenDialog";
+    }
+    return "";
+}
+
+using SpecialOpen = std::tuple<Entry, SpecialName>;
+
+class SpecialNameOpen : public ::testing::TestWithParam<SpecialOpen>
+{
+};
+
+// A name that is no regular file is answered at once with the open message (the remembered
+// file, as one that is gone, silently), and the window keeps its document and goes on.
+TEST_P(SpecialNameOpen, IsRefusedAndTheWindowGoesOn)
+{
+    const auto [entry, kind] = GetParam();
+    const SpecialNameFile name(kind);
+    const QString path = QString::fromStdString(name.path);
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString remembered = writeProgram(dir, "remembered.qeb", kRemembered);
+    const QString key = QString::fromLatin1(kSettingsKey);
+    RegWriteString(key, QString::fromLatin1(setting::kLoadedFile),
+                   entry == Entry::Remembered ? path : remembered);
+
+    TForm1 form;
+    if (entry == Entry::CommandLine)
+        form.setFileToOpen(path);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *recent = form.findChild<RecentProgramsMenu *>(QStringLiteral("RecentPrograms1"));
+    ASSERT_NE(recent, nullptr);
+    switch (entry) {
+    case Entry::Drop: {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QWidget *listing = form.ListBox1->viewport();
+        QDragEnterEvent enter(listing->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(listing, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(form.rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(&form, &drop);
+        QCoreApplication::processEvents();
+        break;
+    }
+    case Entry::Recent:
+        recent->add(path);
+        for (QAction *action : recent->actions()) {
+            if (action->toolTip() == path)
+                action->trigger();
+        }
+        break;
+    case Entry::OpenDialog:
+        dialogs.fileNames = {path};
+        QTest::mouseClick(form.LoadBtn, Qt::LeftButton);
+        break;
+    case Entry::CommandLine:
+    case Entry::Remembered:
+        break;
+    }
+
+    if (entry == Entry::Remembered) {
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join(" | ").toStdString();
+        EXPECT_EQ(form.documentFileName(), path);
+        EXPECT_EQ(form.lines().size(), 5u) << "the lines a new window starts with";
+    } else {
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromStdString(name.message())});
+        EXPECT_EQ(form.documentFileName(), remembered);
+        EXPECT_EQ(form.lines(), kRemembered);
+    }
+    EXPECT_FALSE(form.isModified());
+    bool ticked = false;
+    QTimer::singleShot(0, &form, [&ticked] { ticked = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&ticked] { return ticked; }, 10000)) << "the window answers";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEntry, SpecialNameOpen,
+    ::testing::Combine(::testing::Values(Entry::Drop, Entry::Recent, Entry::CommandLine,
+                                         Entry::Remembered, Entry::OpenDialog),
+                       ::testing::ValuesIn(kSpecialNames)),
+    [](const ::testing::TestParamInfo<SpecialOpen> &row) {
+        return std::string(entryText(std::get<0>(row.param))) +
+               specialNameText(std::get<1>(row.param));
+    });
+
+// Runs the test's own process as another user for a while: root writes any file, and the
+// window's save has to be tried as the user who protected it.
+class EffectiveUser
+{
+public:
+    explicit EffectiveUser(uid_t uid) : m_root(::geteuid() == 0)
+    {
+        if (m_root)
+            m_changed = ::seteuid(uid) == 0;
+    }
+    ~EffectiveUser()
+    {
+        if (m_changed)
+            ::seteuid(0);
+    }
+    EffectiveUser(const EffectiveUser &) = delete;
+    EffectiveUser &operator=(const EffectiveUser &) = delete;
+    bool ready() const { return !m_root || m_changed; }
+
+private:
+    bool m_root;
+    bool m_changed = false;
+};
+
+using ReadOnlyTarget = FormTest;
+
+// Save and Save as leave a file of mode 444 as it is, in a folder that would let it be
+// replaced, and keep the document unsaved.
+TEST_F(ReadOnlyTarget, SavingOverItIsRefused)
+{
+    QTemporaryDir open;
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
+    const QString target = open.filePath("protected.qeb");
+    const std::string old = "00  13  Port 3\r\n";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old.c_str());
+    }
+    ASSERT_TRUE(form.loadDocument(target));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+    form.selectLastLine();
+    click(form.AddBtn);
+    ASSERT_TRUE(form.isModified());
+
+    dialogs.clear();
+    dialogs.fileNames = {target};
+    {
+        const EffectiveUser nobody(65534);
+        ASSERT_TRUE(nobody.ready());
+        click(form.SaveBtn);
+        click(form.SaveAsBtn);
+    }
+    const QString refused = "Cannot create file \"" + target + "\". Permission denied.";
+    EXPECT_EQ(dialogs.texts(), (QStringList{refused, refused}));
+    EXPECT_TRUE(form.isModified());
+    EXPECT_EQ(readBytes(target), old);
+    EXPECT_EQ(QDir(open.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"protected.qeb"});
 }
 
 } // namespace

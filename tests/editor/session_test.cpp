@@ -17,10 +17,13 @@
 #include <QIcon>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QToolButton>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <memory>
 
 namespace qeb {
@@ -195,15 +198,73 @@ INSTANTIATE_TEST_SUITE_P(
                "COMPort=abc\nTransferSpeed=@Rect(1 2 3 4)\n",
                {{"COMPort", "1"}, {"TransferSpeed", "0"}}},
         Seeded{"BooleanOfWrongType", "UpdateLine=yes\n", {{"UpdateLine", "1"}}},
-        Seeded{"PortAboveTheList", "COMPort=9\n", {{"COMPort", "-1"}}},
-        Seeded{"PortNegative", "COMPort=-2\n", {{"COMPort", "-1"}}},
-        Seeded{"SpeedAboveTheList", "TransferSpeed=4\n", {{"TransferSpeed", "-1"}}},
+        Seeded{"PortAboveTheList", "COMPort=9\n", {{"COMPort", "1"}}},
+        Seeded{"PortNegative", "COMPort=-2\n", {{"COMPort", "1"}}},
+        Seeded{"NoPort", "COMPort=-1\n", {{"COMPort", "-1"}}},
+        Seeded{"SpeedAboveTheList", "TransferSpeed=4\n", {{"TransferSpeed", "0"}}},
         Seeded{"LastPortAndSpeed",
                "COMPort=8\nTransferSpeed=3\n",
                {{"COMPort", "8"}, {"TransferSpeed", "3"}}},
         Seeded{"PlaceOnScreen", "Left=30\nTop=40\n", {{"Left", "30"}, {"Top", "40"}}},
         Seeded{"PlaceOffEveryScreen", "Left=-5000\nTop=-5000\n", {{"Left", "0"}, {"Top", "0"}}}),
     test::CaseName());
+
+// Each stored value in each hostile form; the window has to come up on a screen at a size
+// it can show, and close again.
+const char *const kHostileValues[] = {
+    "Height",        "Top",        "Left",        "StayOnTop",       "ShowCommandTable",
+    "COMPort",       "ShowCommandInfo", "UpdateLine", "AddLine",     "TransferSpeed",
+    "LoadedFile",    "Hint",       "RecentFiles", "COMPortBinding"};
+
+struct HostileForm
+{
+    const char *name;
+    QByteArray text; // nothing stored when empty
+};
+
+const HostileForm kHostileForms[] = {
+    {"Missing", ""},
+    {"WrongType", "@Rect(1 2 3 4)"},
+    {"Huge", "100000"},
+    {"Negative", "-5"},
+    {"IntMax", "2147483647"},
+    {"IntMin", "-2147483648"},
+    {"Garbage", "12abc\\x1b[2J"},
+    {"TenMegabytes", QByteArray(10 * 1024 * 1024, '7')},
+};
+
+using Hostile = std::tuple<const char *, HostileForm>;
+
+class HostileSession : public Session, public ::testing::WithParamInterface<Hostile>
+{
+};
+
+TEST_P(HostileSession, StartsOnAScreenAtASizeItCanShow)
+{
+    const auto &[name, form] = GetParam();
+    if (!form.text.isEmpty())
+        seed(name + QByteArray("=") + form.text + "\n");
+    TForm1 &window = start();
+    int tallest = 0;
+    QRect screens;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        tallest = std::max(tallest, screen->availableGeometry().height());
+        screens |= screen->availableGeometry();
+    }
+    EXPECT_LE(outerHeight(window), std::max(tallest, kWideMinOuterHeight));
+    EXPECT_TRUE(screens.intersects(window.frameGeometry()));
+    EXPECT_GE(window.CBCOMPort->currentIndex(), -1);
+    EXPECT_GE(window.CBTransSpeed->currentIndex(), 0);
+    EXPECT_TRUE(m_dialogs.messages.empty()) << m_dialogs.texts().join(" | ").toStdString();
+    closeForm();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryValue, HostileSession,
+    ::testing::Combine(::testing::ValuesIn(kHostileValues), ::testing::ValuesIn(kHostileForms)),
+    [](const ::testing::TestParamInfo<Hostile> &row) {
+        return std::string(std::get<0>(row.param)) + std::get<1>(row.param).name;
+    });
 
 TEST_F(Session, StaysOnTopFromTheStartAndAfterTwoToggles)
 {

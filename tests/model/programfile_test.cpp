@@ -1,7 +1,9 @@
 #include "model/programfile.h"
 
 #include "model/filenames.h"
+#include "tests/support/special_names.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace qeb {
 namespace {
@@ -136,12 +140,9 @@ TEST(ProgramFile, SpecialTargetsAreWrittenIntoOrRefused)
     EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
-TEST(ProgramFile, ReadingStopsAtTheFirstNulAndRefusesMoreThan16MiB)
+TEST(ProgramFile, ReadingRefusesMoreThan16MiB)
 {
-    Lines lines = {"kept"};
-    ASSERT_FALSE(readProgramFile("/dev/zero", lines));
-    EXPECT_TRUE(lines.empty());
-
+    Lines lines;
     QTemporaryDir dir;
     const QString path = dir.filePath("long.qeb");
     writeBytes(path, std::string(kMaxReadBytes, 'a'));
@@ -154,6 +155,54 @@ TEST(ProgramFile, ReadingStopsAtTheFirstNulAndRefusesMoreThan16MiB)
     EXPECT_EQ(readProgramFile(path.toStdString(), lines),
               "Cannot open file \"" + path.toStdString() + "\". The file is larger than 16 MiB");
     EXPECT_EQ(lines, Lines{"kept"});
+}
+
+// A name that leads to anything but a regular file is refused at once, before a byte is read
+// and without waiting for a writer that never comes.
+TEST(ProgramFile, ReadsOnlyRegularFiles)
+{
+    for (const test::SpecialName kind : test::kSpecialNames) {
+        const test::SpecialNameFile name(kind);
+        Lines lines = {"kept"};
+        EXPECT_EQ(readProgramFile(name.path, lines),
+                  "Cannot open file \"" + name.path + "\". " + name.cause)
+            << test::specialNameText(kind);
+        EXPECT_EQ(lines, Lines{"kept"});
+        EXPECT_FALSE(isRegularFile(name.path)) << test::specialNameText(kind);
+    }
+}
+
+// A save that was killed left its temporary file; the next save of the same target removes it,
+// and only it: not a save in progress, not another target's, not what only looks alike.
+TEST(ProgramFile, ASaveRemovesTheStaleTemporaryFilesOfItsTarget)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    const auto make = [&](const std::string &name, bool stale) {
+        const std::string path = folder + name;
+        writeBytes(QString::fromStdString(path), "half a save");
+        if (stale) {
+            const struct timespec old[2] = {{std::time(nullptr) - 2 * kStaleTemporarySeconds, 0},
+                                            {std::time(nullptr) - 2 * kStaleTemporarySeconds, 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), old, AT_SYMLINK_NOFOLLOW);
+        }
+    };
+    make(".prog.qeb.k1ll3d", true);
+    make(".prog.qeb.busy00", false);
+    make(".other.qeb.k1ll3d", true);
+    make(".prog.qeb.k1ll3d7", true);
+    make(".prog.qeb.K1LL3D", true);
+    make("prog.qeb.k1ll3d", true);
+    ASSERT_EQ(::mkdir((folder + ".prog.qeb.fold3r").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("elsewhere", (folder + ".prog.qeb.l1nk00").c_str()), 0);
+
+    ASSERT_FALSE(writeTextFile(folder + "prog.qeb", {"new"}));
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System |
+                                                  QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left.join(' ').toStdString(),
+              ".other.qeb.k1ll3d .prog.qeb.K1LL3D .prog.qeb.busy00 .prog.qeb.fold3r "
+              ".prog.qeb.k1ll3d7 .prog.qeb.l1nk00 prog.qeb prog.qeb.k1ll3d");
 }
 
 // Names are bytes: those that are not UTF-8 survive the trip through a QString.

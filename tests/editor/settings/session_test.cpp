@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace qeb {
@@ -240,7 +241,7 @@ TEST_F(Session, StoredValuesAreWrittenBackAsTheWindowHeldThem)
         {"UpdateLine=1\nAddLine=1\n", {{"UpdateLine", "0"}, {"AddLine", "1"}}},
         {"UpdateLine=0\nAddLine=0\n", {{"UpdateLine", "0"}, {"AddLine", "0"}}},
         {"Height=abc\nHint=yes\n", {{"Height", "600"}, {"Hint", "0"}}},
-        {"COMPort=9\nTransferSpeed=4\n", {{"COMPort", "-1"}, {"TransferSpeed", "-1"}}},
+        {"COMPort=9\nTransferSpeed=4\n", {{"COMPort", "1"}, {"TransferSpeed", "0"}}},
         {"COMPort=-1\n", {{"COMPort", "-1"}}},
         {"LoadedFile=\n", {{"LoadedFile", "Unnamed"}}},
         {"LoadedFile=/gone/away.qeb\n", {{"LoadedFile", "/gone/away.qeb"}}},
@@ -253,6 +254,67 @@ TEST_F(Session, StoredValuesAreWrittenBackAsTheWindowHeldThem)
         for (const auto &[name, text] : c.written)
             EXPECT_EQ(raw(name.toLatin1().constData()), text) << c.stored.constData();
         EXPECT_TRUE(window.log.filter("load ").isEmpty()) << c.stored.constData();
+    }
+}
+
+// A value of the twelve as the window holds it, in the store's form.
+QString held(const FakeWindow &window, const QString &name)
+{
+    const std::map<QString, int> numbers = {
+        {"Height", window.frame.height()}, {"Top", window.frame.top()},
+        {"Left", window.frame.left()},     {"StayOnTop", window.onTop},
+        {"ShowCommandTable", window.table}, {"COMPort", window.comPort},
+        {"ShowCommandInfo", window.info},  {"UpdateLine", window.update},
+        {"AddLine", window.add},           {"TransferSpeed", window.speed},
+        {"Hint", window.hintOn}};
+    const auto number = numbers.find(name);
+    return number != numbers.end() ? QString::number(number->second) : window.file;
+}
+
+// Every value stored in every hostile form: what the window is given. A value out of its
+// range reads as missing; a place or height beyond the screens is brought onto them; a store
+// of 10 MB is no store.
+TEST_F(Session, HostileValuesFallBackToTheirDefaults)
+{
+    const QByteArray tenMegabytes(10 * 1024 * 1024, '9');
+    // The stored forms, in the order of the expectations below.
+    const QByteArray forms[] = {"",          "@Rect(1 2 3 4)", "100000",     "-5",
+                                "2147483647", "-2147483648",   "12abc",      tenMegabytes,
+                                "4294967296"};
+    struct Value
+    {
+        const char *name;
+        QStringList written; // per form
+    };
+    const QString fromFile = "<stored>";
+    const Value values[] = {
+        {"Height", {"600", "600", "1080", "600", "600", "600", "600", "600", "600"}},
+        {"Top", {"50", "50", "480", "-5", "50", "50", "50", "50", "50"}},
+        {"Left", {"100", "100", "1593", "-5", "100", "100", "100", "100", "100"}},
+        {"StayOnTop", {"0", "0", "1", "1", "1", "1", "0", "0", "0"}},
+        {"ShowCommandTable", {"0", "0", "1", "1", "1", "1", "0", "0", "0"}},
+        {"COMPort", {"1", "1", "1", "1", "1", "1", "1", "1", "1"}},
+        {"ShowCommandInfo", {"0", "0", "1", "1", "1", "1", "0", "0", "0"}},
+        {"UpdateLine", {"1", "1", "1", "1", "1", "1", "1", "1", "1"}},
+        {"AddLine", {"0", "0", "1", "1", "1", "1", "0", "0", "0"}},
+        {"TransferSpeed", {"0", "0", "0", "0", "0", "0", "0", "0", "0"}},
+        {"LoadedFile",
+         {"Unnamed", "Unnamed", fromFile, fromFile, fromFile, fromFile, fromFile, "Unnamed",
+          fromFile}},
+        {"Hint", {"0", "0", "1", "1", "1", "1", "0", "0", "0"}},
+    };
+    for (const Value &value : values) {
+        for (std::size_t f = 0; f < std::size(forms); ++f) {
+            const QByteArray &form = forms[f];
+            FakeWindow window;
+            seed(form.isEmpty() ? QByteArray() : value.name + QByteArray("=") + form + "\n");
+            runStartUp(window);
+            const QString expected =
+                value.written[int(f)] == fromFile ? QString::fromLatin1(form) : value.written[int(f)];
+            EXPECT_EQ(held(window, value.name), expected)
+                << value.name << " = " << form.left(20).constData();
+            EXPECT_LE(window.frame.height(), 1080) << value.name;
+        }
     }
 }
 

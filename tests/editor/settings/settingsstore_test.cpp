@@ -1,10 +1,16 @@
 #include "model/settingsstore.h"
 
+#include "editor/settings/recentfiles.h"
+#include "link/portbinding.h"
+#include "model/programfile.h"
 #include "tests/editor/settings/settings_fixture.h"
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
 #include <optional>
 
 namespace qeb {
@@ -74,6 +80,99 @@ TEST_F(SettingsStore, AnUnreadableOrCorruptStoreGivesDefaults)
     ASSERT_TRUE(QDir().mkpath(m_path));
     EXPECT_EQ(RegReadInteger(kKey, "Height", 400), 400);
     EXPECT_EQ(RegReadString(kKey, "LoadedFile", "Unnamed"), "Unnamed");
+}
+
+// A store file that QSettings would wait on for ever (a FIFO) or read whole whatever its size
+// is no store: every read gives its default at once, every write fails, and the file stays.
+TEST_F(SettingsStore, AStoreFileThatIsNoRegularFileOrTooLargeIsNoStore)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QString &)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const QString &path) { return ::mkfifo(QFile::encodeName(path), 0644) == 0; }},
+        {"folder", [](const QString &path) { return QDir().mkpath(path); }},
+        {"of 10 MB",
+         [](const QString &path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) &&
+                    file.write("[" + QByteArray(kSettingsKey) + "]\nHeight=600\nHint=" +
+                               QByteArray(10 * 1024 * 1024, '1') + "\n") > 0;
+         }},
+    };
+    for (const Case &c : cases) {
+        useNewFile();
+        ASSERT_TRUE(c.make(m_path)) << c.name;
+        const QFileInfo before(m_path);
+        EXPECT_EQ(RegReadInteger(kKey, "Height", 400), 400) << c.name;
+        EXPECT_EQ(RegReadString(kKey, "LoadedFile", "Unnamed"), "Unnamed") << c.name;
+        EXPECT_FALSE(RegWriteInteger(kKey, "Height", 700)) << c.name;
+        const QFileInfo after(m_path);
+        EXPECT_EQ(after.isDir(), before.isDir()) << c.name;
+        EXPECT_EQ(after.size(), before.size()) << c.name;
+        EXPECT_EQ(after.isFile(), before.isFile()) << c.name;
+    }
+}
+
+// Values no run of the program wrote read as missing: numbers outside their range, texts
+// and file names longer than any the program keeps.
+TEST_F(SettingsStore, ValuesOutOfRangeOrTooLongReadAsMissing)
+{
+    const QByteArray longest(setting::kMaxTextLength, 'a');
+    seed("N=7\nLow=-3\nText=" + longest + "\nLong=" + longest + "a\nPath=" +
+         QByteArray(setting::kMaxPathLength + 1, 'p') + "\n");
+    EXPECT_EQ(RegReadIntegerIn(kKey, "N", 0, 7, 1), 7);
+    EXPECT_EQ(RegReadIntegerIn(kKey, "N", 0, 6, 1), 1);
+    EXPECT_EQ(RegReadIntegerIn(kKey, "Low", -3, 0, 1), -3);
+    EXPECT_EQ(RegReadIntegerIn(kKey, "Low", -2, 0, 1), 1);
+    EXPECT_EQ(RegReadIntegerIn(kKey, "Text", 0, 7, 1), 1);
+    EXPECT_EQ(RegReadString(kKey, "Text", "d").size(), setting::kMaxTextLength);
+    EXPECT_EQ(RegReadString(kKey, "Long", "d"), "d");
+    EXPECT_EQ(RegReadFileName(kKey, "Path", "Unnamed"), "Unnamed");
+
+    // The recent programs and the port binding, the two lists kept as text.
+    seed("RecentFiles=/a.qeb\\n/" + QByteArray(setting::kMaxPathLength, 'p') + "\\n/b.qeb\n");
+    RecentFiles recent;
+    recent.read();
+    EXPECT_EQ(recent.paths(), (QStringList{"/a.qeb", "/b.qeb"}));
+    for (const qsizetype length : {qsizetype(100), setting::kMaxTextLength}) {
+        SerialDevice device;
+        device.name = "ttyUSB0";
+        device.path = "/dev/ttyUSB0";
+        device.description = QString(length, 'd');
+        PortBinding bound(PortNaming::ByBinding);
+        bound.update({device});
+        ASSERT_TRUE(RegWriteString(kKey, "COMPortBinding", bound.text()));
+        PortBinding binding(PortNaming::ByBinding);
+        binding.restore(RegReadString(kKey, "COMPortBinding", QString()));
+        EXPECT_EQ(binding.text().isEmpty(), length == setting::kMaxTextLength) << length;
+    }
+}
+
+// On Linux the store is the file QSettings keeps for the key, read as that one file alone.
+TEST_F(SettingsStore, ThePlatformStoreIsTheUsualFileAndAFifoThereIsNoStore)
+{
+#if defined(Q_OS_LINUX)
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath("config")));
+    setSettingsFile(QString());
+    EXPECT_TRUE(RegWriteInteger(kKey, "Height", 612));
+    {
+        const QSettings native(QSettings::NativeFormat, QSettings::UserScope, kKey, kKey);
+        EXPECT_EQ(native.fileName(), m_dir.filePath("config/QEBProgrammer/QEBProgrammer.conf"));
+        EXPECT_EQ(native.value("Height").toInt(), 612);
+    }
+    const QString file = m_dir.filePath("config/QEBProgrammer/QEBProgrammer.conf");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file), 0644), 0);
+    EXPECT_EQ(RegReadInteger(kKey, "Height", 400), 400);
+    EXPECT_FALSE(RegWriteInteger(kKey, "Height", 612));
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+#else
+    GTEST_SKIP() << "the store is the system's own here";
+#endif
 }
 
 TEST_F(SettingsStore, ReadsNeverCreateTheStore)
