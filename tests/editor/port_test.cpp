@@ -15,12 +15,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QToolButton>
 
 #include <algorithm>
+
+#include <pty.h>
+#include <unistd.h>
 
 namespace qeb::test {
 namespace {
@@ -285,8 +289,16 @@ class PortOpenFailure : public FormTest
 TEST_F(PortOpenFailure, NamesPortDeviceAndCause)
 {
     const QString missing = dir.filePath(QStringLiteral("ttyUSB0"));
-    form.setSerialDevicesForTesting([missing] {
-        return std::vector<SerialDevice>{{"ttyUSB0", missing, "FT232R USB UART"}};
+    // A pseudo-terminal: a terminal without modem lines.
+    char ptyName[256] = {};
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, ptyName, nullptr, nullptr), 0);
+    ::close(slave);
+    const QString pty = QString::fromLocal8Bit(ptyName);
+    form.setSerialDevicesForTesting([missing, pty] {
+        return std::vector<SerialDevice>{{"ttyUSB0", missing, "FT232R USB UART"},
+                                         {QFileInfo(pty).fileName(), pty, ""}};
     });
     const struct
     {
@@ -294,7 +306,10 @@ TEST_F(PortOpenFailure, NamesPortDeviceAndCause)
         QString message;
     } cases[] = {
         {0, QStringLiteral("Cannot open COM1 (%1): the device does not exist.").arg(missing)},
-        {1, QStringLiteral("Cannot open COM2: no serial device stands for it.")},
+        {1, QStringLiteral("Cannot release S1 (DTR) on COM2 (%1): not a serial port; the "
+                           "terminal has no modem lines.")
+                .arg(pty)},
+        {2, QStringLiteral("Cannot open COM3: no serial device stands for it.")},
         // A stored port outside the list leaves the selector empty.
         {-1, QStringLiteral("Cannot open the port: no port is chosen.")},
     };
@@ -308,6 +323,7 @@ TEST_F(PortOpenFailure, NamesPortDeviceAndCause)
         EXPECT_EQ(form.StartBtn->text(), "Start");
         EXPECT_TRUE(form.CBCOMPort->isEnabled());
     }
+    ::close(master);
 }
 
 TEST_F(PortOpenFailure, EveryEntryNamesItsDeviceListedAfreshWhenTheSelectorOpens)
