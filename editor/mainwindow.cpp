@@ -8,6 +8,7 @@
 #include "editor/grid/commandgrid.h"
 #include "editor/history/listinghistory.h"
 #include "editor/jumpgutter.h"
+#include "editor/programchecker.h"
 #include "editor/listingview.h"
 #include "uicommon/messages.h"
 #include "uicommon/owncolours.h"
@@ -241,6 +242,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setupCommandTable();
     setupSession();
     setupSimulator();
+    // After the breakpoint margin: the check's marks stand left of it.
+    m_checker = new ProgramChecker(ListBox1, [this]() -> const Lines & { return m_lines; }, this);
+    Edit1->addSeparator();
+    Edit1->addAction(m_checker->action());
     // A program file dropped on the window opens as Open does; a programming run refuses it.
     new FileDrop(
         this, [this] { return !isProgrammingRunActive(); },
@@ -774,6 +779,14 @@ bool TForm1::loadDocument(const QString &path)
     return true;
 }
 
+bool TForm1::openDocument(const QString &path)
+{
+    if (!loadDocument(path))
+        return false;
+    m_checker->checkOpened();
+    return true;
+}
+
 bool TForm1::askToSaveChanges()
 {
     if (!m_modified)
@@ -856,7 +869,7 @@ void TForm1::LoadBtnClick()
     const QString path = userDialogs().openFileName(this, QString::fromLatin1(kProgramFileFilter));
     if (path.isEmpty())
         return;
-    if (loadDocument(path))
+    if (openDocument(path))
         m_recent->add(path);
 }
 
@@ -864,7 +877,7 @@ void TForm1::openProgram(const QString &path)
 {
     if (!askToSaveChanges())
         return;
-    if (loadDocument(path))
+    if (openDocument(path))
         m_recent->add(path);
     else if (!isRegularFile(encodeFileName(path)))
         m_recent->remove(path);
