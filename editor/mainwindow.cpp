@@ -5,6 +5,7 @@
 #include "uicommon/documentfiles.h"
 #include "editor/filedrop.h"
 #include "editor/accessiblenames.h"
+#include "editor/selectorkeys.h"
 #include "editor/grid/commandgrid.h"
 #include "editor/history/listinghistory.h"
 #include "editor/jumpgutter.h"
@@ -222,6 +223,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
                    Qt::WindowCloseButtonHint);
     createControls();
     nameControlsForScreenReaders(*this);
+    openListsWithAltArrows(*this);
     m_history = new ListingHistory(
         [this] {
             return ListingState{m_lines, m_currentLine,
@@ -527,6 +529,12 @@ void TForm1::createMenus()
     ListBox1->addAction(Remove1);
     Up1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
     Down1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    // Alt+Up and Alt+Down open a focused selector's list; lines move only in the listing.
+    for (QAction *move : {Up1, Down1}) {
+        move->setShortcutContext(Qt::WidgetShortcut);
+        ListBox1->addAction(move);
+    }
+    m_history->redoAction()->setShortcuts(keysWith(Qt::CTRL | Qt::Key_Y, QKeySequence::Redo));
     for (QAction *item : {Add1, Replace1, Remove1, Up1, Down1})
         item->setEnabled(false);
 

@@ -86,8 +86,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        const QColor margin =
-            ownBackground(kMarginColour, m_view->palette().color(QPalette::Text));
+        const QColor margin = ownBackground(kMarginColour, m_view->palette().color(QPalette::Text));
         painter.fillRect(rect(), margin);
         const QColor mark = ownTextColour(kMarkColour, margin, kShapeContrast);
         // Only the rows in sight: a paint costs the strip's height, not the program's length.
@@ -109,7 +108,8 @@ private:
     void place()
     {
         const QRect viewport = m_view->viewport()->geometry();
-        setGeometry(viewport.left() - leftMargin(), viewport.top(), kCheckMarkWidth, viewport.height());
+        setGeometry(viewport.left() - leftMargin(), viewport.top(), kCheckMarkWidth,
+                    viewport.height());
         raise();
     }
 
@@ -155,8 +155,8 @@ void ProgramChecker::checkNow()
     const std::vector<CheckFinding> findings = checkProgram(m_lines());
     mark(findings);
     if (findings.empty())
-        ShowSoundMessage(tr("The program check found no problems."),
-                         QString::fromLatin1(kAppTitle), MsgKind::Information, MbOK);
+        ShowSoundMessage(tr("The program check found no problems."), QString::fromLatin1(kAppTitle),
+                         MsgKind::Information, MbOK);
     else
         report(findings);
 }
@@ -187,16 +187,16 @@ void ProgramChecker::report(const std::vector<CheckFinding> &findings)
         text << findingLine(findings[i].line, findings[i].message);
     if (findings.size() > shown)
         text << tr("and %1 more").arg(findings.size() - shown);
-    ShowSoundMessage(text.join(QLatin1Char('\n')), QString::fromLatin1(kAppTitle),
-                     MsgKind::Warning, MbOK);
+    ShowSoundMessage(text.join(QLatin1Char('\n')), QString::fromLatin1(kAppTitle), MsgKind::Warning,
+                     MbOK);
 }
 
 void ProgramChecker::recheck(int first, int last)
 {
     const Lines &lines = m_lines();
     for (int row = std::max(first, 0); row <= last; ++row) {
-        if (m_marks.contains(row) && (static_cast<std::size_t>(row) >= lines.size() ||
-                                      rowProblems(lines, row).empty()))
+        if (m_marks.contains(row) &&
+            (static_cast<std::size_t>(row) >= lines.size() || rowProblems(lines, row).empty()))
             m_marks.toggle(row);
     }
 }

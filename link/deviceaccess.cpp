@@ -79,7 +79,9 @@ bool holdsGroup(const char *name)
 QString joinGroupCommand(const QString &group, const DeviceAccess &access)
 {
     const QString user = access.user.isEmpty() ? QStringLiteral("$USER") : access.user;
-    return text("sudo usermod -aG %1 %2 (log in again after being added)").arg(group, user);
+    return text(QT_TRANSLATE_NOOP("qeb::SerialPortLines",
+                                  "sudo usermod -aG %1 %2 (log in again after being added)"))
+        .arg(group, user);
 }
 
 } // namespace
@@ -119,30 +121,39 @@ QString accessHolder(const DeviceAccess &access)
     return QStringLiteral("only user ") + access.owner;
 }
 
-QString permissionDeniedText(const QString &port, const QString &device,
-                             const DeviceAccess &access)
+QString permissionDeniedText(const QString &port, const QString &device, const DeviceAccess &access)
 {
     if (access.groupMay) {
         const QString group =
             access.group.isEmpty() ? QString::fromLatin1(kUsualSerialGroup) : access.group;
-        return text("Cannot open %1: permission denied; the user must be in the group \"%2\" "
-                    "that owns the device: %3")
+        return text(QT_TRANSLATE_NOOP(
+                        "qeb::SerialPortLines",
+                        "Cannot open %1: permission denied; the user must be in the group \"%2\" "
+                        "that owns the device: %3"))
             .arg(port, group, joinGroupCommand(group, access));
     }
     const QString usual = QString::fromLatin1(kUsualSerialGroup);
     const QString holder =
         access.owner.isEmpty() || access.owner == QLatin1String(kRootName)
-            ? text("only root may open the device, no group may")
-            : text("only the user \"%1\" who owns the device may open it, no group may")
+            ? text(QT_TRANSLATE_NOOP("qeb::SerialPortLines",
+                                     "only root may open the device, no group may"))
+            : text(QT_TRANSLATE_NOOP(
+                       "qeb::SerialPortLines",
+                       "only the user \"%1\" who owns the device may open it, no group may"))
                   .arg(access.owner);
     const QString rule = QStringLiteral("SUBSYSTEM==\"tty\", KERNEL==\"%1\", GROUP=\"%2\", "
                                         "MODE=\"0660\"")
                              .arg(QFileInfo(device).fileName(), usual);
-    QString message = text("Cannot open %1: permission denied; %2. A udev rule gives the device "
-                           "to the group \"%3\": put %4 in %5 and plug the device in again")
-                          .arg(port, holder, usual, rule, QString::fromLatin1(kRuleFile));
+    QString message =
+        text(
+            QT_TRANSLATE_NOOP("qeb::SerialPortLines",
+                              "Cannot open %1: permission denied; %2. A udev rule gives the device "
+                              "to the group \"%3\": put %4 in %5 and plug the device in again"))
+            .arg(port, holder, usual, rule, QString::fromLatin1(kRuleFile));
     if (!access.inUsualGroup)
-        message += text("; the user must be in that group: %1").arg(joinGroupCommand(usual, access));
+        message +=
+            text(QT_TRANSLATE_NOOP("qeb::SerialPortLines", "; the user must be in that group: %1"))
+                .arg(joinGroupCommand(usual, access));
     return message;
 }
 

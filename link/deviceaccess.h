@@ -14,11 +14,11 @@ inline constexpr const char *kUsualSerialGroup = "dialout";
 // What the system says about a device file for the current user.
 struct DeviceAccess
 {
-    bool denied = false;  // the user may not read and write the device file
-    QString group;        // the group owning the device file, empty when unknown
-    bool groupMay = true; // members of that group may read and write it
-    QString owner;        // the user owning the device file
-    QString user;         // the current user, for the command that adds them to a group
+    bool denied = false;       // the user may not read and write the device file
+    QString group;             // the group owning the device file, empty when unknown
+    bool groupMay = true;      // members of that group may read and write it
+    QString owner;             // the user owning the device file
+    QString user;              // the current user, for the command that adds them to a group
     bool inUsualGroup = false; // the current user is in kUsualSerialGroup already
 };
 

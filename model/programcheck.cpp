@@ -13,10 +13,11 @@ constexpr const char *kContext = "qeb::ProgramCheck";
 
 std::string tooLongProblem(std::size_t lineCount)
 {
-    return translated(kContext,
-                      QT_TRANSLATE_NOOP("qeb::ProgramCheck",
-                                        "the program has %1 lines; the controller holds at most %2"),
-                      {std::to_string(lineCount), std::to_string(kMaxLines)});
+    return translated(
+        kContext,
+        QT_TRANSLATE_NOOP("qeb::ProgramCheck",
+                          "the program has %1 lines; the controller holds at most %2"),
+        {std::to_string(lineCount), std::to_string(kMaxLines)});
 }
 
 } // namespace

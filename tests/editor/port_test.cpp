@@ -13,6 +13,8 @@
 #include "model/common.h"
 #include "model/timing.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -324,6 +326,33 @@ TEST_F(PortOpenFailure, NamesPortDeviceAndCause)
         EXPECT_TRUE(form.CBCOMPort->isEnabled());
     }
     ::close(master);
+}
+
+TEST_F(PortOpenFailure, TheOpenListShowsEachEntrysDeviceBesideItsName)
+{
+    form.setSerialDevicesForTesting([] {
+        return std::vector<SerialDevice>{{"ttyUSB0", "/dev/ttyUSB0", "FT232R USB UART"}};
+    });
+    choose(form.CBCOMPort, 0);
+    form.CBCOMPort->showPopup();
+    QAbstractItemView *list = form.CBCOMPort->view();
+    QTRY_VERIFY(list->isVisible());
+
+    // Drawn as the name, a gap and the device, in a list wide enough for it.
+    const int drawn = list->fontMetrics().horizontalAdvance(
+        QString::fromUtf8("COM1   /dev/ttyUSB0 \u2014 FT232R USB UART"));
+    EXPECT_GE(list->sizeHintForColumn(0), drawn);
+    EXPECT_GE(list->viewport()->width(), drawn);
+    // A screen reader reads the same of each entry.
+    QAccessibleInterface *entries = QAccessible::queryAccessibleInterface(list);
+    ASSERT_GE(entries->childCount(), 2);
+    EXPECT_EQ(entries->child(0)->text(QAccessible::Name),
+              QString::fromUtf8("COM1: /dev/ttyUSB0 \u2014 FT232R USB UART"));
+    EXPECT_EQ(entries->child(1)->text(QAccessible::Name), "COM2: no device");
+
+    form.CBCOMPort->hidePopup();
+    EXPECT_EQ(form.CBCOMPort->currentText(), "COM1");
+    EXPECT_EQ(form.CBCOMPort->itemText(0), "COM1");
 }
 
 TEST_F(PortOpenFailure, EveryEntryNamesItsDeviceListedAfreshWhenTheSelectorOpens)

@@ -6,10 +6,10 @@
 #include "editor/programchecker.h"
 
 #include <QAction>
-#include <QToolButton>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QToolButton>
 #include <QToolTip>
 
 namespace qeb::test {
