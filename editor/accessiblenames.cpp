@@ -6,8 +6,11 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+
+#include <utility>
 
 namespace qeb {
 
@@ -21,6 +24,21 @@ void nameControlsForScreenReaders(TForm1 &form)
     form.ValueBox->setAccessibleName(TForm1::tr("Value"));
     form.CBCOMPort->setAccessibleName(TForm1::tr("COM port"));
     form.CBTransSpeed->setAccessibleName(TForm1::tr("Transfer speed"));
+    // Where a selector's name is its current item (Qt on Linux), a label tells its role: the
+    // captions above the port and speed selectors, and for the line editor's two selectors,
+    // which have none on screen, labels the screen reader alone finds.
+    form.Label5->setBuddy(form.CBCOMPort);
+    form.Label4->setBuddy(form.CBTransSpeed);
+    const std::pair<QComboBox *, const char *> unlabelled[] = {
+        {form.CommandBox, "CommandBoxLabel"},
+        {form.ValueBox, "ValueBoxLabel"},
+    };
+    for (const auto &[selector, name] : unlabelled) {
+        auto *label = new QLabel(selector->accessibleName(), selector->parentWidget());
+        label->setObjectName(QLatin1String(name));
+        label->setBuddy(selector);
+        label->hide();
+    }
     int bit = 0;
     for (QCheckBox *box : {form.CB1, form.CB2, form.CB3, form.CB4})
         box->setAccessibleName(TForm1::tr("Output %1").arg(bit++));

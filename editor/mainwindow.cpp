@@ -5,9 +5,11 @@
 #include "uicommon/documentfiles.h"
 #include "editor/filedrop.h"
 #include "editor/accessiblenames.h"
+#include "editor/selectorkeys.h"
 #include "editor/grid/commandgrid.h"
 #include "editor/history/listinghistory.h"
 #include "editor/jumpgutter.h"
+#include "editor/programchecker.h"
 #include "editor/listingview.h"
 #include "uicommon/messages.h"
 #include "uicommon/owncolours.h"
@@ -226,6 +228,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
                    Qt::WindowCloseButtonHint);
     createControls();
     nameControlsForScreenReaders(*this);
+    openListsWithAltArrows(*this);
     m_history = new ListingHistory(
         [this] {
             return ListingState{m_lines, m_currentLine,
@@ -246,6 +249,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setupCommandTable();
     setupSession();
     setupSimulator();
+    // After the breakpoint margin: the check's marks stand left of it.
+    m_checker = new ProgramChecker(ListBox1, [this]() -> const Lines & { return m_lines; }, this);
+    Edit1->addSeparator();
+    Edit1->addAction(m_checker->action());
     // A program file dropped on the window opens as Open does; a programming run refuses it.
     new FileDrop(
         this, [this] { return !isProgrammingRunActive(); },
@@ -529,6 +536,12 @@ void TForm1::createMenus()
     ListBox1->addAction(Remove1);
     Up1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
     Down1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    // Alt+Up and Alt+Down open a focused selector's list; lines move only in the listing.
+    for (QAction *move : {Up1, Down1}) {
+        move->setShortcutContext(Qt::WidgetShortcut);
+        ListBox1->addAction(move);
+    }
+    m_history->redoAction()->setShortcuts(keysWith(Qt::CTRL | Qt::Key_Y, QKeySequence::Redo));
     for (QAction *item : {Add1, Replace1, Remove1, Up1, Down1})
         item->setEnabled(false);
 
@@ -777,6 +790,14 @@ bool TForm1::loadDocument(const QString &path)
     return true;
 }
 
+bool TForm1::openDocument(const QString &path)
+{
+    if (!loadDocument(path))
+        return false;
+    m_checker->checkOpened();
+    return true;
+}
+
 bool TForm1::askToSaveChanges()
 {
     if (!m_modified)
@@ -860,7 +881,7 @@ void TForm1::LoadBtnClick()
         userDialogs().openFileName(this, QString::fromLatin1(kProgramFileFilter), documentFolder());
     if (path.isEmpty())
         return;
-    if (loadDocument(path))
+    if (openDocument(path))
         m_recent->add(path);
 }
 
@@ -868,7 +889,7 @@ void TForm1::openProgram(const QString &path)
 {
     if (!askToSaveChanges())
         return;
-    if (loadDocument(path))
+    if (openDocument(path))
         m_recent->add(path);
     else if (!isRegularFile(encodeFileName(path)))
         m_recent->remove(path);

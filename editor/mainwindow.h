@@ -37,6 +37,7 @@ class TFormSim;
 class SimListing;
 class ListingView;
 class PortLines;
+class ProgramChecker;
 class Scheduler;
 struct ProgressView;
 struct SerialDevice;
@@ -77,6 +78,8 @@ public:
     // Reads a program file into the listing, names the document after it, selects the last
     // line and loads it into the editor. Reports a failure and then changes nothing.
     bool loadDocument(const QString &path);
+    // loadDocument, then the program check shows what it finds (an open by the user).
+    bool openDocument(const QString &path);
     // Open, New, Save as (and Save, as far as the modified flag allows), buttons and menu.
     void setDocumentCommandsEnabled(bool enabled);
     // The save question, then the file is read as Open reads it and goes to the front of the
@@ -351,6 +354,7 @@ private:
     RecentProgramsMenu *m_recent = nullptr;
     ExamplesMenu *m_examples = nullptr;
     HelpWindow *m_help = nullptr;
+    ProgramChecker *m_checker = nullptr;
 
     // command table and help
     void setupCommandTable();

@@ -4,7 +4,10 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QAbstractItemView>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <memory>
 
@@ -12,18 +15,52 @@ namespace qeb {
 
 namespace {
 
+// The device text of an entry, shown beside its name in the open list.
+constexpr int kDeviceRole = Qt::UserRole + 1;
+// Room between an entry's name and its device, in average character widths.
+constexpr int kDeviceGap = 3;
+
+// Draws an entry of the open list as its name followed by its device; the closed selector
+// shows the name alone, so its text and the stored choice stay "COMn".
+class EntryDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString device = index.data(kDeviceRole).toString();
+        if (!device.isEmpty())
+            option->text += QString(kDeviceGap, QLatin1Char(' ')) + device;
+    }
+};
+
 constexpr const char *kFreeItem = "FreeEntryItem";
 constexpr const char *kUseItem = "UseDeviceItem";
 constexpr const char *kNoDeviceItem = "NoDeviceItem";
 
 } // namespace
 
+void PortSelector::setWatch(PortDeviceWatch *watch)
+{
+    m_watch = watch;
+    setItemDelegate(new EntryDelegate(this));
+    showEntries();
+}
+
 void PortSelector::showEntries()
 {
     if (!m_watch)
         return;
-    for (int i = 0; i < count(); ++i)
-        setItemData(i, portEntryToolTip(i, m_watch->entry(i)), Qt::ToolTipRole);
+    for (int i = 0; i < count(); ++i) {
+        const PortEntry entry = m_watch->entry(i);
+        const QString tip = portEntryToolTip(i, entry);
+        setItemData(i, tip, Qt::ToolTipRole);
+        setItemData(i, tip, Qt::AccessibleTextRole);
+        setItemData(i, portEntryLabel(entry), kDeviceRole);
+    }
 }
 
 QMenu *PortSelector::entryMenu(QWidget *parent)
@@ -69,6 +106,9 @@ void PortSelector::showPopup()
 {
     if (m_beforePopup)
         m_beforePopup();
+    // Wide enough for the devices beside the names.
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() +
+                            view()->verticalScrollBar()->sizeHint().width());
     QComboBox::showPopup();
 }
 

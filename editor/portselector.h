@@ -11,8 +11,8 @@ namespace qeb {
 
 class PortDeviceWatch;
 
-// The port selector: its entries keep their names "COM1".."COM9", their tips tell what device
-// each stands for, and its context menu lets the user free an entry whose adapter is gone or
+// The port selector: its entries keep their names "COM1".."COM9"; the open list shows beside
+// each name the device it stands for, as do the entries' tips and what a screen reader reads, and its context menu lets the user free an entry whose adapter is gone or
 // give the entry another of the present devices.
 class PortSelector final : public QComboBox
 {
@@ -21,8 +21,9 @@ public:
 
     // Runs before the list opens: devices come and go.
     void setBeforePopup(std::function<void()> hook) { m_beforePopup = std::move(hook); }
-    // The binding the tips show and the menu changes; without one there is no menu.
-    void setWatch(PortDeviceWatch *watch) { m_watch = watch; }
+    // The binding the tips and the open list show and the menu changes; without one there is
+    // no menu.
+    void setWatch(PortDeviceWatch *watch);
 
     // Every entry's tip from the binding.
     void showEntries();

@@ -136,7 +136,7 @@ public:
 
     QString documentFileName() const override { return m_form.documentFileName(); }
     void setDocumentFileName(const QString &path) override { m_form.setDocumentFileName(path); }
-    bool loadProgram(const QString &path) override { return m_form.loadDocument(path); }
+    bool loadProgram(const QString &path) override { return m_form.openDocument(path); }
     void selectLastLine() override { m_form.selectLastLine(); }
 
     bool portOpen() const override { return m_form.isPortOpen(); }

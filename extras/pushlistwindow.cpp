@@ -5,6 +5,7 @@
 #include "uicommon/fontscale.h"
 #include "uicommon/messages.h"
 #include "uicommon/placement.h"
+#include "model/programcheck.h"
 #include "model/pushlist.h"
 
 #include <QHBoxLayout>
@@ -87,7 +88,7 @@ bool TFormPushList::showFor(const Lines &listing)
 {
     PushList list = buildPushList(listing);
     if (!list.ok()) {
-        ShowErrorBox(QString::fromStdString(list.error));
+        ShowErrorBox(QString::fromStdString(findingText(list.errorLine, list.error)));
         return false;
     }
     // The whole text is replaced, so rows of an earlier showing never stay behind.

@@ -119,6 +119,18 @@ int portEntryIndex(const QString &name)
     return -1;
 }
 
+QString portEntryRangeFailure(const QString &name)
+{
+    static const QRegularExpression entryForm(QStringLiteral("^COM\\d+$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (platformPortNaming() != PortNaming::ByBinding || portEntryIndex(name) >= 0 ||
+        !entryForm.match(name).hasMatch())
+        return {};
+    return QCoreApplication::translate("qeb::PortDevices",
+                                       "Cannot open %1: the entries are %2 to %3")
+        .arg(name.toUpper(), portEntryName(0), portEntryName(kPortEntryCount - 1));
+}
+
 PortNaming platformPortNaming()
 {
 #ifdef Q_OS_WIN

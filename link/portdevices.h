@@ -19,6 +19,11 @@ QString portEntryName(int index);
 // The index of "COM1".."COM9" (any letter case), -1 for any other text.
 int portEntryIndex(const QString &name);
 
+// "Cannot open COM10: the entries are COM1 to COM9" for a name of the entries' form beyond
+// them where entries stand for bound devices; empty for any other name. On Windows COM10 is
+// a device of its own.
+QString portEntryRangeFailure(const QString &name);
+
 // A serial device as the system reports it.
 struct SerialDevice
 {

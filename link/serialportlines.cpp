@@ -4,12 +4,9 @@
 #include <QScopedValueRollback>
 
 #ifdef Q_OS_UNIX
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sys/ioctl.h>
 
 #include <cerrno>
-#include <vector>
 #endif
 
 namespace qeb {
@@ -31,52 +28,27 @@ QString signalName(ButtonLine line)
 }
 
 #ifdef Q_OS_UNIX
-QString groupName(gid_t gid)
+// A terminal without modem lines (a pseudo-terminal, a console) refuses the modem-line calls
+// as no serial port does.
+bool lacksModemLines(int descriptor)
 {
-    long size = sysconf(_SC_GETGR_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    group entry{};
-    group *found = nullptr;
-    if (getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
-        return {};
-    return QString::fromLocal8Bit(found->gr_name);
+    int bits = 0;
+    return ::ioctl(descriptor, TIOCMGET, &bits) == -1 && (errno == ENOTTY || errno == EINVAL);
 }
 #endif
 
 } // namespace
 
-DeviceAccess deviceAccess(const QString &device)
-{
-    DeviceAccess access;
-#ifdef Q_OS_UNIX
-    const QByteArray path = device.toLocal8Bit();
-    access.denied = ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
-    struct stat info
-    {
-    };
-    if (::stat(path.constData(), &info) == 0)
-        access.group = groupName(info.st_gid);
-#else
-    Q_UNUSED(device)
-#endif
-    return access;
-}
-
-QString openFailureText(const QString &port, QSerialPort::SerialPortError error,
-                        const QString &systemText, const DeviceAccess &access)
+QString openFailureText(const QString &port, const QString &device,
+                        QSerialPort::SerialPortError error, const QString &systemText,
+                        const DeviceAccess &access)
 {
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
         return SerialPortLines::tr("Cannot open %1: the device does not exist").arg(port);
     case QSerialPort::PermissionError:
-        if (access.denied) {
-            const QString group =
-                access.group.isEmpty() ? QString::fromLatin1(kUsualSerialGroup) : access.group;
-            return SerialPortLines::tr(
-                       "Cannot open %1: permission denied; the user must be in the group "
-                       "\"%2\" that owns the device (log in again after being added)")
-                .arg(port, group);
-        }
+        if (access.denied)
+            return permissionDeniedText(port, device, access);
         return SerialPortLines::tr("Cannot open %1: the device is in use by another program")
             .arg(port);
     default:
@@ -103,7 +75,7 @@ bool SerialPortLines::open(const QString &device, const QString &name)
     const QScopedValueRollback<bool> guard(m_inCall, true);
     m_port.setPortName(device);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        setError(openFailureText(m_portText, m_port.error(), m_port.errorString(),
+        setError(openFailureText(m_portText, device, m_port.error(), m_port.errorString(),
                                  deviceAccess(device)));
         m_port.clearError();
         return false;
@@ -157,9 +129,14 @@ bool SerialPortLines::setLine(ButtonLine line, bool on)
         break;
     }
     if (!done) {
+        QString cause = m_port.errorString();
+#ifdef Q_OS_UNIX
+        if (lacksModemLines(m_port.handle()))
+            cause = tr("not a serial port; the terminal has no modem lines");
+#endif
         setError(
             (on ? tr("Cannot press %1 (%2) on %3: %4") : tr("Cannot release %1 (%2) on %3: %4"))
-                .arg(buttonName(line), signalName(line), m_portText, m_port.errorString()));
+                .arg(buttonName(line), signalName(line), m_portText, cause));
         m_port.clearError();
     }
     return done;

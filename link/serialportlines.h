@@ -1,27 +1,16 @@
 #pragma once
 
+#include "link/deviceaccess.h"
 #include "link/portlines.h"
 
 #include <QSerialPort>
 
 namespace qeb {
 
-// What the system says about a device that refused to open for permission reasons.
-struct DeviceAccess
-{
-    bool denied = false; // the user may not read and write the device file
-    QString group;       // the group owning the device file
-};
-
-// Group that usually owns serial devices on Linux, named when the real one is unknown.
-inline constexpr const char *kUsualSerialGroup = "dialout";
-
-// Access to a device file for the current user (Unix; elsewhere nothing is denied).
-DeviceAccess deviceAccess(const QString &device);
-
 // "Cannot open COM1 (/dev/ttyUSB0): ..." with the cause in the user's terms.
-QString openFailureText(const QString &port, QSerialPort::SerialPortError error,
-                        const QString &systemText, const DeviceAccess &access);
+QString openFailureText(const QString &port, const QString &device,
+                        QSerialPort::SerialPortError error, const QString &systemText,
+                        const DeviceAccess &access);
 
 // The real port: Qt Serial Port drives the break state, DTR and RTS and never sends or reads
 // data. A device that fails while open (pulled out) is closed and reported once by closed().

@@ -31,11 +31,13 @@ PushList buildPushList(const Lines &listing)
 {
     PushList list;
     list.text = pushListHeader();
-    for (const auto &line : listing) {
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        const std::string &line = listing[i];
         // The push list names the offending character as the file holds it.
         const LineCode code = decodeLine(line, /*keepCase=*/true);
         if (!code.ok()) {
             list.error = code.error;
+            list.errorLine = static_cast<int>(i);
             return list;
         }
         list.text.push_back(line.substr(0, 2) + std::string(8, ' ') + count(code.command) +

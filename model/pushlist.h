@@ -16,6 +16,7 @@ struct PushList
 {
     Lines text;        // header and one row per code line
     std::string error; // conversion message of the first line that does not decode
+    int errorLine = -1; // index of that line
     bool ok() const { return error.empty(); }
 };
 

@@ -301,6 +301,10 @@
         <source>Cannot open %1: its device is unplugged (%2)</source>
         <translation>%1 kann nicht geöffnet werden: Das Gerät ist nicht angeschlossen (%2)</translation>
     </message>
+    <message>
+        <source>Cannot open %1: the entries are %2 to %3</source>
+        <translation>%1 kann nicht geöffnet werden: Die Einträge sind %2 bis %3</translation>
+    </message>
 </context>
 <context>
     <name>qeb::PortSelector</name>
@@ -319,6 +323,48 @@
     <message>
         <source> (now %1)</source>
         <translation> (zurzeit %1)</translation>
+    </message>
+</context>
+<context>
+    <name>qeb::ProgramCheck</name>
+    <message>
+        <source>the program has %1 lines; the controller holds at most %2</source>
+        <translation>das Programm hat %1 Zeilen; der Controller fasst höchstens %2</translation>
+    </message>
+    <message>
+        <source>address &quot;%1&quot; should be &quot;%2&quot;</source>
+        <translation>Adresse &quot;%1&quot; sollte &quot;%2&quot; sein</translation>
+    </message>
+    <message>
+        <source>code byte &quot;%1&quot; is not an instruction</source>
+        <translation>Codebyte &quot;%1&quot; ist kein Befehl</translation>
+    </message>
+    <message>
+        <source>code byte &quot;%1&quot; reads &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>Codebyte &quot;%1&quot; bedeutet &quot;%2&quot;, nicht &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>qeb::ProgramChecker</name>
+    <message>
+        <source>Check program</source>
+        <translation>Programm prüfen</translation>
+    </message>
+    <message>
+        <source>The program check found no problems.</source>
+        <translation>Die Programmprüfung hat keine Probleme gefunden.</translation>
+    </message>
+    <message>
+        <source>The program check found these problems; the lines are marked beside the listing (Edit › Check program checks again):</source>
+        <translation>Die Programmprüfung hat diese Probleme gefunden; die Zeilen sind neben dem Listing markiert (Bearbeiten › Programm prüfen prüft erneut):</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
     </message>
 </context>
 <context>
@@ -393,10 +439,6 @@
         <translation>%1 kann nicht geöffnet werden: Das Gerät existiert nicht</translation>
     </message>
     <message>
-        <source>Cannot open %1: permission denied; the user must be in the group &quot;%2&quot; that owns the device (log in again after being added)</source>
-        <translation>%1 kann nicht geöffnet werden: Zugriff verweigert; der Benutzer muss Mitglied der Gruppe &quot;%2&quot; sein, der das Gerät gehört (nach dem Hinzufügen neu anmelden)</translation>
-    </message>
-    <message>
         <source>Cannot open %1: the device is in use by another program</source>
         <translation>%1 kann nicht geöffnet werden: Das Gerät wird von einem anderen Programm verwendet</translation>
     </message>
@@ -435,6 +477,34 @@
     <message>
         <source>%1 failed and was closed: %2</source>
         <translation>%1 ist ausgefallen und wurde geschlossen: %2</translation>
+    </message>
+    <message>
+        <source>not a serial port; the terminal has no modem lines</source>
+        <translation>keine serielle Schnittstelle; das Terminal hat keine Modemleitungen</translation>
+    </message>
+    <message>
+        <source>sudo usermod -aG %1 %2 (log in again after being added)</source>
+        <translation>sudo usermod -aG %1 %2 (nach dem Hinzufügen neu anmelden)</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: permission denied; the user must be in the group &quot;%2&quot; that owns the device: %3</source>
+        <translation>%1 kann nicht geöffnet werden: Zugriff verweigert; der Benutzer muss Mitglied der Gruppe &quot;%2&quot; sein, der das Gerät gehört: %3</translation>
+    </message>
+    <message>
+        <source>only root may open the device, no group may</source>
+        <translation>nur root darf das Gerät öffnen, keine Gruppe darf es</translation>
+    </message>
+    <message>
+        <source>only the user &quot;%1&quot; who owns the device may open it, no group may</source>
+        <translation>nur der Benutzer &quot;%1&quot;, dem das Gerät gehört, darf es öffnen, keine Gruppe darf es</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: permission denied; %2. A udev rule gives the device to the group &quot;%3&quot;: put %4 in %5 and plug the device in again</source>
+        <translation>%1 kann nicht geöffnet werden: Zugriff verweigert; %2. Eine udev-Regel gibt das Gerät der Gruppe &quot;%3&quot;: %4 in %5 eintragen und das Gerät neu einstecken</translation>
+    </message>
+    <message>
+        <source>; the user must be in that group: %1</source>
+        <translation>; der Benutzer muss Mitglied dieser Gruppe sein: %1</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,8 @@
 #include "app/qeb/cli.h"
 #include "link/portbinding.h"
-#include "link/serialportlines.h"
+#include "link/deviceaccess.h"
+#include "link/portlines.h"
+#include "model/common.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,10 +47,24 @@ std::string accessText(const Row &row)
         return "unplugged";
     if (!row.access.denied)
         return "yes";
-    return "no (group " +
-           (row.access.group.isEmpty() ? std::string(kUsualSerialGroup)
-                                       : row.access.group.toStdString()) +
-           ")";
+    return "no (" + accessHolder(row.access).toStdString() + ")";
+}
+
+// What opening a device the user may not open would say, with what lets the user in.
+QString deniedText(const Row &row)
+{
+    const QString name = row.entry >= 0 ? portEntryName(row.entry) : QString();
+    return permissionDeniedText(portText(name, row.device.path), row.device.path, row.access);
+}
+
+// The advice for every device the user may not open, below the table on stderr so the
+// table stays one device a line.
+void printAdvice(const std::vector<Row> &list)
+{
+    for (const Row &row : list) {
+        if (row.state == EntryState::Present && row.access.denied)
+            std::cerr << withFullStop(deniedText(row).toStdString()) << "\n";
+    }
 }
 
 void printTable(const std::vector<Row> &list)
@@ -76,6 +92,8 @@ void printJson(const std::vector<Row> &list)
         o.insert(QLatin1String("mayOpen"),
                  row.state == EntryState::Present && !row.access.denied);
         o.insert(QLatin1String("group"), row.access.group);
+        if (row.state == EntryState::Present && row.access.denied)
+            o.insert(QLatin1String("advice"), deniedText(row));
         array.append(o);
     }
     std::cout << QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
@@ -99,6 +117,7 @@ int runPorts(const Args &args)
         printJson(list);
     else
         printTable(list);
+    printAdvice(list);
     return kExitOk;
 }
 
@@ -108,13 +127,16 @@ const Subcommand kPorts = {
     "device a line, tab-separated, after a header line: the entry (\"-\" for a device without\n"
     "one), the device path, its description, maker and serial number as the system reports\n"
     "them, and whether the current user may open it: \"yes\", \"no (group dialout)\" naming the\n"
-    "group that owns the device, or \"unplugged\" for an entry that waits for its adapter.\n\n"
+    "group whose members may, \"no (only root)\" when no group may, or \"unplugged\" for an\n"
+    "entry that waits for its adapter. For each device the user may not open, stderr tells\n"
+    "what lets the user in, as `qeb program` does.\n\n"
     "An entry stays bound to its adapter across replugs and restarts; a new adapter takes the\n"
     "lowest free entry. `qeb program --port COM1` and the desktop program use the same binding.\n\n"
     "  --json   print a JSON array instead: per device \"entry\" (null when none), \"state\"\n"
     "           (\"present\" or \"unplugged\"), \"name\", \"path\", \"description\",\n"
     "           \"manufacturer\", \"serialNumber\", \"vendorId\" and \"productId\" (numbers, left\n"
-    "           out when unknown), \"location\" (the USB socket), \"mayOpen\" and \"group\"\n\n"
+    "           out when unknown), \"location\" (the USB socket), \"mayOpen\", \"group\"\n"
+    "           and, for a device the user may not open, \"advice\"\n\n"
     "Exit status: 0 listed (also when there is no device), 2 usage error.\n",
     runPorts};
 

@@ -300,6 +300,10 @@ int runOnPort(const Options &options, const Lines &lines)
 {
     QString device = QString::fromStdString(options.device);
     QString name = device;
+    if (const QString failure = portEntryRangeFailure(device); !failure.isEmpty()) {
+        std::cerr << withFullStop(failure.toStdString()) << "\n";
+        return kExitUsage;
+    }
     // COM1..COM9 is an entry of the desktop program's port selector, bound the same way; on
     // Windows it names the device itself.
     const int entryIndex = portEntryIndex(device);

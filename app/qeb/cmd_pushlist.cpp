@@ -36,7 +36,7 @@ int runPushlist(const Args &args)
         return kExitUsage;
     const PushList list = buildPushList(lines);
     if (!list.ok()) {
-        std::cerr << withFullStop(list.error) << "\n";
+        std::cerr << file << ":" << list.errorLine + 1 << ": " << withFullStop(list.error) << "\n";
         return kExitFailed;
     }
     if (out) {

@@ -106,7 +106,8 @@ TEST(QebPushlist, WritesCrLfFileOrNothingOnBadLine)
     const QString untouched = dir.filePath("bad.txt");
     run = qeb({"pushlist", fixture("bad_digits.qeb"), "-o", untouched});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "'x' is not a valid integer value.\n");
+    EXPECT_EQ(run.err, fixture("bad_digits.qeb").toStdString() +
+                           ":2: 'x' is not a valid integer value.\n");
     EXPECT_FALSE(QFile::exists(untouched));
 }
 

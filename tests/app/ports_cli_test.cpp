@@ -19,6 +19,7 @@
 #include <grp.h>
 #include <pty.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -120,7 +121,11 @@ TEST_F(PortsCli, ListsEntriesDevicesAndAccessAsTextAndJson)
     Result run = qeb({"ports"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, header + first + "yes\n" + second);
-    EXPECT_EQ(run.err, "");
+    // What lets the user in follows on stderr (every kind of it: PermissionAdvice below).
+    EXPECT_EQ(run.err.rfind("Cannot open COM2 (" + locked.toStdString() + "): permission denied; ",
+                            0),
+              0u)
+        << run.err;
 
     // Unplugged, the first keeps its entry; a newcomer takes the next free one.
     const QString other = deviceFile("ttyACM0", true);
@@ -160,6 +165,80 @@ TEST_F(PortsCli, ListsEntriesDevicesAndAccessAsTextAndJson)
     EXPECT_EQ(run.err, "qeb ports: unknown option '--all' (see 'qeb ports --help')\n");
 }
 
+// Device nodes of every kind of owner and mode, opened by an unprivileged user (nobody, in the
+// group nogroup and no other): `qeb ports` and `qeb program` tell who may open the device and
+// what lets the user in, in the same words.
+TEST_F(PortsCli, PermissionAdviceNamesWhoMayOpenTheDevice)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making device nodes of other owners needs root";
+    const std::string joinDialout =
+        "sudo usermod -aG dialout nobody (log in again after being added)";
+    const auto inGroup = [&](const std::string &group) {
+        return "permission denied; the user must be in the group \"" + group +
+               "\" that owns the device: sudo usermod -aG " + group +
+               " nobody (log in again after being added)";
+    };
+    const auto onlyOne = [&](const std::string &who) {
+        return "permission denied; " + who +
+               ", no group may. A udev rule gives the device to the group \"dialout\": put "
+               "SUBSYSTEM==\"tty\", KERNEL==\"ttyUSB0\", GROUP=\"dialout\", MODE=\"0660\" in "
+               "/etc/udev/rules.d/70-qeb-serial.rules and plug the device in again; the user "
+               "must be in that group: " +
+               joinDialout;
+    };
+    const std::string onlyRoot = onlyOne("only root may open the device");
+    const struct
+    {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        const char *access; // the column of `qeb ports`
+        std::string advice; // empty when the user may open the device
+    } cases[] = {
+        {0, 0, 0600, "no (only root)", onlyRoot},
+        {0, 20, 0660, "no (group dialout)", inGroup("dialout")},
+        {0, 10, 0660, "no (group uucp)", inGroup("uucp")},
+        {0, 20, 0600, "no (only root)", onlyRoot},
+        {0, 20, 0640, "no (only root)", onlyRoot},
+        {0, 20, 0620, "no (only root)", onlyRoot},
+        {1, 1, 0600, "no (only user daemon)",
+         onlyOne("only the user \"daemon\" who owns the device may open it")},
+        {0, qeb::test::kNobodyGid, 0660, "yes", ""},
+        {qeb::test::kNobodyUid, 0, 0600, "yes", ""},
+        {0, 0, 0666, "yes", ""},
+    };
+    const QString node = path("ttyUSB0");
+    const QByteArray local = QFile::encodeName(node);
+    listDevices({device(node, "USB Serial", "", "", "1-1")});
+    const QString wait = qeb::test::testFile("program_fixtures", "wait.qeb");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.access + std::string(" ") + std::to_string(c.owner) + ":" +
+                     std::to_string(c.group) + " " + std::to_string(c.mode));
+        ::unlink(local.constData());
+        // The null device's numbers: nothing happens should a case open it. The advice ends
+        // in a parenthesis, which the message rule leaves without a full stop.
+        ASSERT_EQ(::mknod(local.constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+        ASSERT_EQ(::chown(local.constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(local.constData(), c.mode), 0);
+
+        const std::string port = "COM1 (" + node.toStdString() + ")";
+        const Result ports = qeb({"ports"});
+        EXPECT_EQ(ports.status, 0);
+        EXPECT_EQ(ports.out, "entry\tdevice\tdescription\tmanufacturer\tserial\taccess\nCOM1\t" +
+                                 node.toStdString() + "\tUSB Serial\t\t\t" + c.access + "\n");
+        if (c.advice.empty()) {
+            EXPECT_EQ(ports.err, "");
+            continue;
+        }
+        const std::string advice = "Cannot open " + port + ": " + c.advice + "\n";
+        EXPECT_EQ(ports.err, advice);
+        const Result program = qeb({"program", wait, "--port", "COM1"});
+        EXPECT_EQ(program.status, 2);
+        EXPECT_EQ(program.err, advice);
+    }
+}
+
 TEST_F(PortsCli, ProgramResolvesAComEntryThroughTheBinding)
 {
     // A pseudo-terminal has no DTR: a run on it fails at its first line change, naming the
@@ -185,10 +264,12 @@ TEST_F(PortsCli, ProgramResolvesAComEntryThroughTheBinding)
         std::string err;
     } cases[] = {
         {"COM1", "Cannot release S1 (DTR) on COM1 (" + pty.toStdString() +
-                     "): Inappropriate ioctl for device.\n"},
+                     "): not a serial port; the terminal has no modem lines.\n"},
         {"com1", "Cannot release S1 (DTR) on COM1 (" + pty.toStdString() +
-                     "): Inappropriate ioctl for device.\n"},
+                     "): not a serial port; the terminal has no modem lines.\n"},
         {"COM3", "Cannot open COM3: no serial device stands for it.\n"},
+        {"COM10", "Cannot open COM10: the entries are COM1 to COM9.\n"},
+        {"com0", "Cannot open COM0: the entries are COM1 to COM9.\n"},
     };
     for (const auto &c : cases) {
         const Result run = qeb({"program", wait, "--port", c.port});

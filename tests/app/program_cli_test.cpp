@@ -93,7 +93,7 @@ TEST(QebProgram, ErrorsAndExitStatuses)
         {{wait, "--port", ptyName},
          2,
          "Cannot release S1 (DTR) on " + std::string(ptyName) +
-             ": Inappropriate ioctl for device.\n"},
+             ": not a serial port; the terminal has no modem lines.\n"},
     };
     for (const auto &c : cases) {
         const Result run = qebProgram(c.args);

@@ -14,12 +14,14 @@ namespace {
 class Accessibility : public GridFormTest
 {
 public:
-    // On Unix Qt reports a selector's current item as its name (a label names it through a
-    // relation there); elsewhere, and to the bridges that ask for it, it is the role below.
+    // On Linux Qt reports a selector's current item as its name; a screen reader learns its
+    // role from the first label related to it.
     static QString nameOf(QAccessibleInterface *iface)
     {
-        if (iface->role() == QAccessible::ComboBox)
-            return static_cast<QWidget *>(iface->object())->accessibleName();
+        if (iface->role() == QAccessible::ComboBox) {
+            const auto labels = iface->relations(QAccessible::Label);
+            return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+        }
         return iface->text(QAccessible::Name);
     }
 
@@ -62,11 +64,36 @@ TEST_F(Accessibility, ControlsAreNamedByWhatTheyDo)
     EXPECT_EQ(nameOf(form.StayOnTopBtn), "Keep RA QEB-Programmer on top");
     EXPECT_EQ(nameOf(form.CommandBox), "Command");
     EXPECT_EQ(nameOf(form.ValueBox), "Value");
-    EXPECT_EQ(nameOf(form.CBCOMPort), "COM port");
-    EXPECT_EQ(nameOf(form.CBTransSpeed), "Transfer speed");
+    EXPECT_EQ(nameOf(form.CBCOMPort), "Communication Device");
+    EXPECT_EQ(nameOf(form.CBTransSpeed), "Transfer Speed");
     EXPECT_EQ(nameOf(form.CB1), "Output 0");
     EXPECT_EQ(nameOf(form.CB4), "Output 3");
     EXPECT_EQ(nameOf(form.ListBox1), "Program listing");
+}
+
+// What the selectors tell a screen reader with an item chosen: the item as their name (Qt on
+// Linux) and their role through the label related to them.
+TEST_F(Accessibility, SelectorsTellTheirRoleBesideTheirItem)
+{
+    clickLine(0);
+    const struct
+    {
+        QComboBox *selector;
+        QString role;
+    } cases[] = {{form.CommandBox, "Command"},
+                 {form.ValueBox, "Value"},
+                 {form.CBCOMPort, "Communication Device"},
+                 {form.CBTransSpeed, "Transfer Speed"}};
+    for (const auto &c : cases) {
+        ASSERT_GE(c.selector->currentIndex(), 0);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(c.selector);
+        EXPECT_EQ(iface->text(QAccessible::Value), c.selector->currentText());
+        QStringList labels;
+        for (const auto &[label, relation] : iface->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name).trimmed();
+        EXPECT_TRUE(labels.contains(c.role))
+            << c.selector->objectName().toStdString() << ": " << labels.join('|').toStdString();
+    }
 }
 
 TEST_F(Accessibility, TheCommandTableDescribesTheSelectedCell)

@@ -224,6 +224,7 @@ struct FileCase
     std::string bytes;
     std::size_t lineCount;
     QString error; // of selecting the last line, empty when it reads
+    bool checkReports = true; // the program check finds something
 };
 
 class OddFile : public FormTest, public ::testing::WithParamInterface<FileCase>
@@ -237,6 +238,12 @@ TEST_P(OddFile, OpensWithoutWritingAnything)
 
     click(form.LoadBtn);
 
+    // The program check speaks last, once; what it says is its own tests' business.
+    if (c.checkReports) {
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_TRUE(dialogs.messages.back().text.startsWith("The program check found"));
+        dialogs.messages.pop_back();
+    }
     EXPECT_EQ(form.lines().size(), c.lineCount);
     EXPECT_EQ(static_cast<std::size_t>(form.ListBox1->count()), c.lineCount);
     EXPECT_EQ(form.selectedLine(), static_cast<int>(c.lineCount) - 1);
@@ -281,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"EmptyLastLine", "00  13  Port 3\r\n\r\n", 2,
                                "'' is not a valid integer value."},
                       FileCase{"WrongAddresses", "7F  13  Port 3\nZZ  28  Wait 500 ms\n", 2, ""},
-                      FileCase{"EmptyFile", "", 0, ""},
+                      FileCase{"EmptyFile", "", 0, "", false},
                       FileCase{"MoreThan128Lines", manyLines(300), 300, ""}),
     CaseName());
 

@@ -13,14 +13,20 @@
 #include "model/common.h"
 #include "model/timing.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QToolButton>
 
 #include <algorithm>
+
+#include <pty.h>
+#include <unistd.h>
 
 namespace qeb::test {
 namespace {
@@ -285,8 +291,16 @@ class PortOpenFailure : public FormTest
 TEST_F(PortOpenFailure, NamesPortDeviceAndCause)
 {
     const QString missing = dir.filePath(QStringLiteral("ttyUSB0"));
-    form.setSerialDevicesForTesting([missing] {
-        return std::vector<SerialDevice>{{"ttyUSB0", missing, "FT232R USB UART"}};
+    // A pseudo-terminal: a terminal without modem lines.
+    char ptyName[256] = {};
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, ptyName, nullptr, nullptr), 0);
+    ::close(slave);
+    const QString pty = QString::fromLocal8Bit(ptyName);
+    form.setSerialDevicesForTesting([missing, pty] {
+        return std::vector<SerialDevice>{{"ttyUSB0", missing, "FT232R USB UART"},
+                                         {QFileInfo(pty).fileName(), pty, ""}};
     });
     const struct
     {
@@ -294,7 +308,10 @@ TEST_F(PortOpenFailure, NamesPortDeviceAndCause)
         QString message;
     } cases[] = {
         {0, QStringLiteral("Cannot open COM1 (%1): the device does not exist.").arg(missing)},
-        {1, QStringLiteral("Cannot open COM2: no serial device stands for it.")},
+        {1, QStringLiteral("Cannot release S1 (DTR) on COM2 (%1): not a serial port; the "
+                           "terminal has no modem lines.")
+                .arg(pty)},
+        {2, QStringLiteral("Cannot open COM3: no serial device stands for it.")},
         // A stored port outside the list leaves the selector empty.
         {-1, QStringLiteral("Cannot open the port: no port is chosen.")},
     };
@@ -308,6 +325,34 @@ TEST_F(PortOpenFailure, NamesPortDeviceAndCause)
         EXPECT_EQ(form.StartBtn->text(), "Start");
         EXPECT_TRUE(form.CBCOMPort->isEnabled());
     }
+    ::close(master);
+}
+
+TEST_F(PortOpenFailure, TheOpenListShowsEachEntrysDeviceBesideItsName)
+{
+    form.setSerialDevicesForTesting([] {
+        return std::vector<SerialDevice>{{"ttyUSB0", "/dev/ttyUSB0", "FT232R USB UART"}};
+    });
+    choose(form.CBCOMPort, 0);
+    form.CBCOMPort->showPopup();
+    QAbstractItemView *list = form.CBCOMPort->view();
+    QTRY_VERIFY(list->isVisible());
+
+    // Drawn as the name, a gap and the device, in a list wide enough for it.
+    const int drawn = list->fontMetrics().horizontalAdvance(
+        QString::fromUtf8("COM1   /dev/ttyUSB0 \u2014 FT232R USB UART"));
+    EXPECT_GE(list->sizeHintForColumn(0), drawn);
+    EXPECT_GE(list->viewport()->width(), drawn);
+    // A screen reader reads the same of each entry.
+    QAccessibleInterface *entries = QAccessible::queryAccessibleInterface(list);
+    ASSERT_GE(entries->childCount(), 2);
+    EXPECT_EQ(entries->child(0)->text(QAccessible::Name),
+              QString::fromUtf8("COM1: /dev/ttyUSB0 \u2014 FT232R USB UART"));
+    EXPECT_EQ(entries->child(1)->text(QAccessible::Name), "COM2: no device");
+
+    form.CBCOMPort->hidePopup();
+    EXPECT_EQ(form.CBCOMPort->currentText(), "COM1");
+    EXPECT_EQ(form.CBCOMPort->itemText(0), "COM1");
 }
 
 TEST_F(PortOpenFailure, EveryEntryNamesItsDeviceListedAfreshWhenTheSelectorOpens)

@@ -308,11 +308,11 @@ TEST_F(Session, ShownCommandTableWidensTheWindowAndRaisesAShortHeight)
 
 TEST_F(Session, RestoresTheSavedProgramWithItsLastLineSelected)
 {
-    const QString path = program({"00  13  Port 3", "01  22  Wait 10 ms", "02  30  Jump - END"});
+    const QString path = program({"00  13  Port 3", "01  22  Wait 5 ms", "02  30  Jump - END"});
     seed("LoadedFile=" + path.toUtf8() + "\n");
     TForm1 &form = start();
 
-    EXPECT_EQ(shown(form), (std::vector<std::string>{"00  13  Port 3", "01  22  Wait 10 ms",
+    EXPECT_EQ(shown(form), (std::vector<std::string>{"00  13  Port 3", "01  22  Wait 5 ms",
                                                      "02  30  Jump - END"}));
     EXPECT_EQ(form.documentFileName(), path);
     EXPECT_EQ(form.LFileName->text(), "saved.qeb");
@@ -432,7 +432,7 @@ TEST_F(OtherWindows, ALineThatDoesNotDecodeShowsTheErrorAndNoPushList)
     click(form.TextBtn);
     EXPECT_FALSE(pushList.isVisible());
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "'x' is not a valid integer value.");
+    EXPECT_EQ(dialogs.messages[0].text, "Line 1: 'x' is not a valid integer value.");
 }
 
 TEST_F(OtherWindows, PushListFollowsTheMainWindowOnTop)

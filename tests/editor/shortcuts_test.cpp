@@ -9,7 +9,9 @@
 #include "extras/pushlistwindow.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -94,6 +96,40 @@ TEST_F(Shortcuts, TheKeysReachTheirCommandsOnEveryDesktop)
     dialogs.answers = {kResultNo};
     press(form.ListBox1, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form.isVisible());
+}
+
+// Ctrl+Y redoes as Ctrl+Shift+Z does; Alt+Up and Alt+Down move lines in the listing and open
+// the list of the selector that has the focus.
+TEST_F(Shortcuts, RedoAndTheAltArrowsReachWhatHasTheFocus)
+{
+    clickLine(4);
+    press(form.ListBox1, Qt::Key_Delete);
+    ASSERT_EQ(form.lines().size(), kInitial.size() - 1);
+    for (const QKeyCombination redo : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
+        press(form.ListBox1, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(form.lines().size(), kInitial.size());
+        press(form.ListBox1, redo.key(), redo.keyboardModifiers());
+        EXPECT_EQ(form.lines().size(), kInitial.size() - 1) << QKeySequence(redo).toString().toStdString();
+    }
+
+    clickLine(2);
+    press(form.ListBox1, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(form.lines()[1], "01  1c  Port 12");
+    press(form.ListBox1, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(form.lines()[2], "02  1c  Port 12");
+
+    const Lines before = form.lines();
+    for (QComboBox *selector : {form.CommandBox, form.ValueBox, form.CBCOMPort, form.CBTransSpeed}) {
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+            SCOPED_TRACE(selector->objectName().toStdString() + (key == Qt::Key_Up ? " up" : " down"));
+            press(selector, key, Qt::AltModifier);
+            QWidget *list = selector->view()->window();
+            QTRY_VERIFY(list->isVisible());
+            selector->hidePopup();
+            QTRY_VERIFY(!list->isVisible());
+            EXPECT_EQ(form.lines(), before);
+        }
+    }
 }
 
 TEST_F(Shortcuts, AreShownWhereTheCommandIs)

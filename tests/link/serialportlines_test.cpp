@@ -85,8 +85,8 @@ TEST_F(SerialPortLinesTest, OpeningWithTheLinesReleasedRefusesADeviceWithoutMode
 {
     EXPECT_FALSE(lines.openReleased(pty.device(), QStringLiteral("COM1")));
     EXPECT_FALSE(lines.isOpen());
-    EXPECT_TRUE(lines.errorText().startsWith(QStringLiteral("Cannot release S1 (DTR) on ")))
-        << lines.errorText().toStdString();
+    EXPECT_EQ(lines.errorText(), "Cannot release S1 (DTR) on " + port() +
+                                     ": not a serial port; the terminal has no modem lines");
 }
 
 TEST_F(SerialPortLinesTest, RunStopsAtTheFirstModemLineReleasesResetAndCloses)
@@ -146,28 +146,48 @@ TEST_F(SerialPortLinesTest, OpenFailuresNamePortDeviceAndCause)
     }
 }
 
-TEST(OpenFailureText, PermissionProblemsSayWhatToDo)
+TEST(OpenFailureText, PermissionProblemsSayWhoMayOpenTheDeviceAndWhatLetsTheUserIn)
 {
     const QString port = QStringLiteral("COM1 (/dev/ttyUSB0)");
+    const QString rule =
+        "A udev rule gives the device to the group \"dialout\": put SUBSYSTEM==\"tty\", "
+        "KERNEL==\"ttyUSB0\", GROUP=\"dialout\", MODE=\"0660\" in "
+        "/etc/udev/rules.d/70-qeb-serial.rules and plug the device in again";
     const struct
     {
         DeviceAccess access;
         QString message;
     } cases[] = {
-        {{true, "uucp"},
+        {{true, "uucp", true, "root", "alice", false},
          "Cannot open COM1 (/dev/ttyUSB0): permission denied; the user must be in the group "
-         "\"uucp\" that owns the device (log in again after being added)"},
-        {{true, ""},
+         "\"uucp\" that owns the device: sudo usermod -aG uucp alice (log in again after being "
+         "added)"},
+        // Nothing known of the device: the usual group, and the shell names the user.
+        {{true, "", true, "", "", false},
          "Cannot open COM1 (/dev/ttyUSB0): permission denied; the user must be in the group "
-         "\"dialout\" that owns the device (log in again after being added)"},
-        {{false, "dialout"},
-         "Cannot open COM1 (/dev/ttyUSB0): the device is in use by another "
-         "program"},
+         "\"dialout\" that owns the device: sudo usermod -aG dialout $USER (log in again after "
+         "being added)"},
+        {{true, "root", false, "root", "alice", false},
+         "Cannot open COM1 (/dev/ttyUSB0): permission denied; only root may open the device, no "
+         "group may. " +
+             rule +
+             "; the user must be in that group: sudo usermod -aG dialout alice (log in again "
+             "after being added)"},
+        {{true, "dialout", false, "root", "alice", true},
+         "Cannot open COM1 (/dev/ttyUSB0): permission denied; only root may open the device, no "
+         "group may. " +
+             rule},
+        {{true, "bob", false, "bob", "alice", true},
+         "Cannot open COM1 (/dev/ttyUSB0): permission denied; only the user \"bob\" who owns "
+         "the device may open it, no group may. " +
+             rule},
+        {{false, "dialout", true, "root", "alice", false},
+         "Cannot open COM1 (/dev/ttyUSB0): the device is in use by another program"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(
-            openFailureText(port, QSerialPort::PermissionError, "Permission denied", c.access),
-            c.message);
+        EXPECT_EQ(openFailureText(port, "/dev/ttyUSB0", QSerialPort::PermissionError,
+                                  "Permission denied", c.access),
+                  c.message);
     }
 }
 

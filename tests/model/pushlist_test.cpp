@@ -40,6 +40,7 @@ TEST(PushList, ConversionErrorNamesTheCharacterAsWritten)
 {
     const PushList list = buildPushList({"00  13  Port 3", "01  1G  bad", "02  zz  worse"});
     EXPECT_EQ(list.error, "'G' is not a valid integer value");
+    EXPECT_EQ(list.errorLine, 1);
 }
 
 } // namespace

@@ -1,0 +1,88 @@
+#include "model/programcheck.h"
+
+#include "model/common.h"
+#include "model/instructionset.h"
+#include "model/jumps.h"
+#include "model/translated.h"
+
+namespace qeb {
+
+namespace {
+
+constexpr const char *kContext = "qeb::ProgramCheck";
+
+std::string tooLongProblem(std::size_t lineCount)
+{
+    return translated(
+        kContext,
+        QT_TRANSLATE_NOOP("qeb::ProgramCheck",
+                          "the program has %1 lines; the controller holds at most %2"),
+        {std::to_string(lineCount), std::to_string(kMaxLines)});
+}
+
+} // namespace
+
+std::vector<std::string> lineProblems(const Lines &lines, int index)
+{
+    const std::string &line = lines[static_cast<std::size_t>(index)];
+    std::vector<std::string> problems;
+    const std::string address = line.substr(0, 2);
+    if (address != addressText(index))
+        problems.push_back(translated(
+            kContext, QT_TRANSLATE_NOOP("qeb::ProgramCheck", "address \"%1\" should be \"%2\""),
+            {address, addressText(index)}));
+
+    const LineCode code = decodeLine(line);
+    if (!code.ok()) {
+        problems.push_back(withFullStop(code.error));
+        return problems;
+    }
+    const std::string byteText = line.substr(4, 2);
+    if (!editorCanWrite(code.command, code.value)) {
+        problems.push_back(translated(
+            kContext,
+            QT_TRANSLATE_NOOP("qeb::ProgramCheck", "code byte \"%1\" is not an instruction"),
+            {byteText}));
+        return problems;
+    }
+    const std::string text = mnemonicOf(line);
+    const std::string added = mnemonic(code.command, code.value, EditOp::Add);
+    const std::string replaced = mnemonic(code.command, code.value, EditOp::Replace);
+    if (text != added && text != replaced)
+        problems.push_back(translated(
+            kContext,
+            QT_TRANSLATE_NOOP("qeb::ProgramCheck", "code byte \"%1\" reads \"%2\", not \"%3\""),
+            {byteText, added, text}));
+    // Value 0 is the END line, not a jump.
+    if (code.command == kCmdJumpBack && code.value > index)
+        problems.push_back(outsideJumpProblem({index, index - code.value, 0}));
+    return problems;
+}
+
+std::vector<std::string> rowProblems(const Lines &lines, int index)
+{
+    std::vector<std::string> problems = lineProblems(lines, index);
+    if (index == kMaxLines && lines.size() > static_cast<std::size_t>(kMaxLines))
+        problems.push_back(tooLongProblem(lines.size()));
+    return problems;
+}
+
+std::vector<CheckFinding> checkProgram(const Lines &lines)
+{
+    std::vector<CheckFinding> findings;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (std::string &message : lineProblems(lines, static_cast<int>(i)))
+            findings.push_back({static_cast<int>(i), std::move(message)});
+    }
+    if (lines.size() > static_cast<std::size_t>(kMaxLines))
+        findings.push_back({kMaxLines, tooLongProblem(lines.size())});
+    return findings;
+}
+
+std::string findingText(int index, const std::string &message)
+{
+    return translated(kContext, QT_TRANSLATE_NOOP("qeb::ProgramCheck", "Line %1: %2"),
+                      {std::to_string(index + 1), message});
+}
+
+} // namespace qeb

@@ -1,0 +1,138 @@
+// The program check in the window: what an open of a damaged file shows and marks, the
+// marks following the edits that mend the lines, and Edit › Check program.
+
+#include "tests/editor/form_fixture.h"
+
+#include "editor/programchecker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QToolButton>
+#include <QToolTip>
+
+namespace qeb::test {
+namespace {
+
+const std::vector<std::string> kDamaged = {
+    "00  13  Port 3",      //
+    "01  2g  Wait 500 ms", // a digit that is none
+    "05  28  Wait 500 ms", // an address out of turn
+    "03  34  Jump -4",     // back past the first line
+    "04  13  Port 3",
+};
+const QString kIntroduction =
+    "The program check found these problems; the lines are marked beside the listing "
+    "(Edit \u203a Check program checks again):\n";
+
+class ProgramCheckTest : public FormTest
+{
+protected:
+    QWidget *strip() const { return form.findChild<QWidget *>("CheckMarks"); }
+
+    // The rows whose bar shows in the strip, read from its pixels as the user sees them.
+    std::vector<int> markedRows() const
+    {
+        std::vector<int> rows;
+        if (!strip()->isVisible())
+            return rows;
+        const QImage image = strip()->grab().toImage();
+        const QColor plain = image.pixelColor(1, image.height() - 1); // below the last row
+        for (int row = 0; row < form.ListBox1->count(); ++row) {
+            const QRect rect = form.ListBox1->visualItemRect(form.ListBox1->item(row));
+            if (image.pixelColor(1, rect.center().y()) != plain)
+                rows.push_back(row);
+        }
+        return rows;
+    }
+
+    QString tipAt(int row)
+    {
+        const QRect rect = form.ListBox1->visualItemRect(form.ListBox1->item(row));
+        const QPoint at(1, rect.center().y());
+        QHelpEvent help(QEvent::ToolTip, at, strip()->mapToGlobal(at));
+        QApplication::sendEvent(strip(), &help);
+        return QToolTip::text();
+    }
+
+    void pressInListing(int key)
+    {
+        form.activateWindow();
+        form.ListBox1->setFocus();
+        QTest::keyClick(form.ListBox1, static_cast<Qt::Key>(key));
+    }
+};
+
+TEST_F(ProgramCheckTest, OpeningADamagedFileShowsTheFindingsOnceAndMarksTheirLines)
+{
+    const int rowsLeftEdge = form.ListBox1->viewport()->geometry().left();
+    ASSERT_FALSE(strip()->isVisible());
+    dialogs.fileNames = {writeFile("damaged.qeb", kDamaged)};
+    click(form.LoadBtn);
+
+    // Read as always: nothing mended, nothing left out.
+    EXPECT_EQ(form.lines(), kDamaged);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{kIntroduction + "Line 2: 'g' is not a valid integer value.\n"
+                                          "Line 3: address \"05\" should be \"02\"\n"
+                                          "Line 4: jump leads to line -1, outside the program"});
+    EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Warning);
+    EXPECT_EQ(markedRows(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(tipAt(3), "Line 4: jump leads to line -1, outside the program");
+    // The strip takes its room left of the breakpoint margin.
+    EXPECT_EQ(form.ListBox1->viewport()->geometry().left(), rowsLeftEdge + kCheckMarkWidth);
+
+    // Removing the bad line renumbers the next one, which mends its address; the jump still
+    // leads outside.
+    dialogs.clear();
+    clickLine(1);
+    EXPECT_EQ(dialogs.texts(), QStringList{"'g' is not a valid integer value."});
+    pressInListing(Qt::Key_Delete);
+    ASSERT_EQ(form.lines().size(), kDamaged.size() - 1);
+    EXPECT_EQ(markedRows(), (std::vector<int>{2}));
+
+    dialogs.clear();
+    pressInListing(Qt::Key_F7);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{kIntroduction + "Line 3: jump leads to line -2, outside the program"});
+
+    clickLine(2);
+    pressInListing(Qt::Key_Delete);
+    EXPECT_TRUE(markedRows().empty());
+    EXPECT_FALSE(strip()->isVisible());
+    EXPECT_EQ(form.ListBox1->viewport()->geometry().left(), rowsLeftEdge);
+}
+
+TEST_F(ProgramCheckTest, CheckProgramSaysSoWhenThereIsNothingToFindAndListsTheRestByCount)
+{
+    const QList<QAction *> items = form.Edit1->actions();
+    const auto check = std::find_if(items.begin(), items.end(),
+                                    [](QAction *a) { return a->objectName() == "CheckProgram1"; });
+    ASSERT_NE(check, items.end());
+    EXPECT_EQ((*check)->text(), "Check program");
+    EXPECT_EQ((*check)->shortcut(), QKeySequence(Qt::Key_F7));
+
+    dialogs.clear();
+    (*check)->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{"The program check found no problems."});
+    EXPECT_FALSE(strip()->isVisible());
+
+    // 130 lines, every address wrong: twelve are listed, all are marked, and the program's
+    // length is found too.
+    std::vector<std::string> lines(130, "7F  13  Port 3");
+    loadLines(lines);
+    dialogs.clear();
+    (*check)->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const QStringList shown = dialogs.messages[0].text.split('\n');
+    ASSERT_EQ(shown.size(), 1 + kShownFindings + 1);
+    EXPECT_EQ(shown[1], "Line 1: address \"7F\" should be \"00\"");
+    EXPECT_EQ(shown.last(), "and 118 more"); // line 128 is at home at 7F
+    form.ListBox1->scrollToItem(form.ListBox1->item(128));
+    EXPECT_EQ(tipAt(128), "Line 129: address \"7F\" should be \"80\"\nLine 129: the program has "
+                          "130 lines; the controller holds at most 128");
+}
+
+} // namespace
+} // namespace qeb::test
