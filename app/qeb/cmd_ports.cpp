@@ -1,6 +1,7 @@
 #include "app/qeb/cli.h"
 #include "link/portbinding.h"
 #include "link/serialportlines.h"
+#include "model/terminaltext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +11,9 @@
 namespace qeb::cli {
 
 namespace {
+
+// Every text the system or the settings gave is printed through terminalSafe(): a device may
+// name itself with escape sequences. The JSON form escapes them by itself.
 
 // One line of the list: a bound entry (present or unplugged) or a present device past them.
 struct Row
@@ -47,7 +51,7 @@ std::string accessText(const Row &row)
         return "yes";
     return "no (group " +
            (row.access.group.isEmpty() ? std::string(kUsualSerialGroup)
-                                       : row.access.group.toStdString()) +
+                                       : terminalSafe(row.access.group)) +
            ")";
 }
 
@@ -57,9 +61,9 @@ void printTable(const std::vector<Row> &list)
     for (const Row &row : list) {
         const SerialDevice &d = row.device;
         std::cout << (row.entry >= 0 ? portEntryName(row.entry).toStdString() : "-") << "\t"
-                  << d.path.toStdString() << "\t" << d.description.toStdString() << "\t"
-                  << d.manufacturer.toStdString() << "\t" << d.serialNumber.toStdString() << "\t"
-                  << accessText(row) << "\n";
+                  << terminalSafe(d.path) << "\t" << terminalSafe(d.description) << "\t"
+                  << terminalSafe(d.manufacturer) << "\t" << terminalSafe(d.serialNumber)
+                  << "\t" << accessText(row) << "\n";
     }
 }
 
