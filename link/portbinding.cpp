@@ -58,7 +58,7 @@ QString key()
     return QString::fromLatin1(kSettingsKey);
 }
 
-// The device as the binding keeps it: a text longer than any real adapter reports is dropped
+// The device within the sizes kept: a text longer than any real adapter reports is dropped
 // (left unknown), and a device whose name or path is that long is no device at all.
 std::optional<SerialDevice> bounded(SerialDevice device)
 {
@@ -73,6 +73,18 @@ std::optional<SerialDevice> bounded(SerialDevice device)
 }
 
 } // namespace
+
+std::vector<SerialDevice> boundedDevices(std::vector<SerialDevice> devices)
+{
+    std::vector<SerialDevice> kept;
+    for (SerialDevice &device : devices) {
+        if (auto fit = bounded(std::move(device)))
+            kept.push_back(std::move(*fit));
+        if (kept.size() == kMaxSerialDevices)
+            break;
+    }
+    return kept;
+}
 
 PortBinding::PortBinding(PortNaming naming) : m_naming(naming)
 {
@@ -108,14 +120,7 @@ QString PortBinding::text() const
 
 bool PortBinding::update(const std::vector<SerialDevice> &devices)
 {
-    std::vector<SerialDevice> kept;
-    for (const SerialDevice &device : devices) {
-        if (auto fit = bounded(device))
-            kept.push_back(std::move(*fit));
-    }
-    m_devices = orderedDevices(std::move(kept));
-    if (m_devices.size() > kMaxSerialDevices)
-        m_devices.resize(kMaxSerialDevices);
+    m_devices = orderedDevices(boundedDevices(devices));
     m_present.fill(-1);
     if (m_naming == PortNaming::ByName)
         return false;

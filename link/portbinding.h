@@ -22,6 +22,9 @@ inline constexpr qsizetype kMaxDevicePathLength = 4096;
 inline constexpr qsizetype kMaxBindingTextLength = 64 * 1024;
 inline constexpr std::size_t kMaxSerialDevices = 1024;
 
+// devices within those sizes, in their order.
+std::vector<SerialDevice> boundedDevices(std::vector<SerialDevice> devices);
+
 class PortBinding
 {
 public:

@@ -55,13 +55,13 @@ void PortDeviceWatch::listen()
 
 void PortDeviceWatch::refresh()
 {
-    m_listed = m_source();
+    m_listed = boundedDevices(m_source());
     rebind(m_listed);
 }
 
 void PortDeviceWatch::look()
 {
-    std::vector<SerialDevice> devices = m_source();
+    std::vector<SerialDevice> devices = boundedDevices(m_source());
     if (devices == m_listed)
         return;
     m_listed = std::move(devices);

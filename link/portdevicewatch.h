@@ -71,7 +71,7 @@ private:
     std::unique_ptr<DeviceEvents> m_events;
     PortBinding m_binding;
     bool m_watching = false;
-    // The devices as the source last listed them.
+    // The devices as the source last listed them, within the bounded sizes.
     std::vector<SerialDevice> m_listed;
     // What the entries showed when changed() was last emitted.
     std::vector<PortEntry> m_shown;

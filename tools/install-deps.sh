@@ -5,7 +5,7 @@ SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo
 $SUDO apt-get update
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends \
-    cmake make g++ pkg-config \
+    cmake make g++ pkg-config libudev-dev \
     qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-qpa-plugins libgl-dev \
     qt6-l10n-tools qt6-translations-l10n \
     libgtest-dev libgmock-dev libbenchmark-dev \

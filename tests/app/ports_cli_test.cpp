@@ -213,4 +213,38 @@ TEST_F(PortsCli, ProgramResolvesAComEntryThroughTheBinding)
     ::close(master);
 }
 
+// A device may name itself with anything; what reaches the terminal is never an escape
+// sequence, a line break or a C1 control, in the list and in the messages that name it.
+TEST_F(PortsCli, ControlCharactersADeviceReportsAreShownAsEscapes)
+{
+    const QString plain = deviceFile("ttyUSB0", true);
+    const struct
+    {
+        QString description;
+        std::string shown;
+    } cases[] = {
+        {"\x1b]0;owned\x07UART", "\\x1b]0;owned\\x07UART"},
+        {"\x1b[2J\x1b[31mred", "\\x1b[2J\\x1b[31mred"},
+        {"two\nlines\tand tab", "two\\x0alines\\x09and tab"},
+        {QString::fromUtf8("\xc2\x9b" "2J \xc3\xbc"), "\\u009b2J \xc3\xbc"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        listDevices({device(plain, c.description, "\x1b[5mFTDI", "A\r1", "1-1")});
+        Result run = qeb({"ports"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "entry\tdevice\tdescription\tmanufacturer\tserial\taccess\nCOM1\t" +
+                               plain.toStdString() + "\t" + c.shown +
+                               "\t\\x1b[5mFTDI\tA\\x0d1\tyes\n");
+
+        // Unplugged, the entry's message names the device the same way.
+        listDevices({});
+        run = qeb({"program", qeb::test::testFile("program_fixtures", "wait.qeb"), "--port",
+                   "COM1"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "Cannot open COM1: its device is unplugged (" + plain.toStdString() +
+                               " \u2014 " + c.shown + ", \\x1b[5mFTDI, serial A\\x0d1)\n");
+    }
+}
+
 } // namespace
