@@ -78,6 +78,8 @@ struct Outcome
     Millis shortestNeededMs = std::numeric_limits<Millis>::max();
     double shortestMeasuredMs = 0;
     int shortPauses = 0;
+    // How much longer than needed each pause came out.
+    std::vector<double> overshootMs;
 };
 
 // Every command and value digit in turn, so the presses per nibble vary from 1 to 16.
@@ -124,6 +126,7 @@ Outcome transfer(const Lines &lines)
             // Between the change before the pause and the one after it.
             const double measured = ms(times.at(switches) - times.at(switches - 1));
             outcome.neededMs += static_cast<double>(step.ms);
+            outcome.overshootMs.push_back(measured - static_cast<double>(step.ms));
             if (measured < static_cast<double>(step.ms))
                 ++outcome.shortPauses;
             const double ratio = measured / static_cast<double>(step.ms);
@@ -183,12 +186,21 @@ BENCHMARK(BM_Transfer30LinesAtModernPc)
 // Prints the figures of one transfer; true when they meet the goal.
 bool printFigures(const char *what, const Outcome &o)
 {
+    if (o.overshootMs.empty()) {
+        std::printf("%s: not run\n", what);
+        return true;
+    }
     const double ratio = o.totalMs / o.neededMs;
     std::printf("%s: total %.1f ms / needed pauses %.1f ms; shortest pause %.3f ms for %lld ms; "
                 "tightest %.3f ms for %lld ms\n",
                 what, o.totalMs, o.neededMs, o.shortestMeasuredMs,
                 static_cast<long long>(o.shortestNeededMs), o.tightestMeasuredMs,
                 static_cast<long long>(o.tightestNeededMs));
+    std::vector<double> overshoot = o.overshootMs;
+    std::sort(overshoot.begin(), overshoot.end());
+    std::printf("%s: %zu pauses, each longer than needed by %.3f ms in the median, %.3f ms at "
+                "most\n",
+                what, overshoot.size(), overshoot[overshoot.size() / 2], overshoot.back());
     std::printf("FIGURE programming run total / pause sum, %s: %.4f (goal <= %.3f)\n", what,
                 ratio, kMaxRatio);
     std::printf("FIGURE programming run pauses shorter than needed, %s: %d (goal 0)\n", what,

@@ -5,6 +5,10 @@
 #include <climits>
 #include <thread>
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
 namespace qeb {
 namespace {
 
@@ -21,6 +25,27 @@ Nanos toNanos(Millis ms)
     constexpr Millis kLimit = std::numeric_limits<Nanos>::max() / kNanosPerMilli;
     return std::clamp<Millis>(ms, -kLimit, kLimit) * kNanosPerMilli;
 }
+
+// The kernel lets a normal thread's sleep run up to 50 µs long to bunch wake-ups together; the
+// last stretch of a precise pause asks for no such slack while it sleeps.
+class NoTimerSlack
+{
+public:
+#ifdef Q_OS_LINUX
+    NoTimerSlack() : m_previous(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0))
+    {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    }
+    ~NoTimerSlack()
+    {
+        if (m_previous > 0)
+            prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(m_previous), 0, 0, 0);
+    }
+
+private:
+    int m_previous;
+#endif
+};
 
 } // namespace
 
@@ -78,8 +103,11 @@ void QtScheduler::fire()
     }
     // At most kWakeAheadNs and the event loop's rounding: too short for anything else to be
     // served meanwhile.
-    for (; left > 0; left = m_deadline - nowNs())
-        std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+    if (left > 0) {
+        const NoTimerSlack precise;
+        for (; left > 0; left = m_deadline - nowNs())
+            std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+    }
     auto callback = std::move(m_callback);
     m_callback = nullptr;
     if (callback)
