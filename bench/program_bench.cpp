@@ -1,7 +1,8 @@
-// Transfers the example program of a new window at "modern PC" (about 15 s) through the real
-// timer path into a port that notes the true time of every line change, and compares each
-// pause with the length the controller needs. The total may exceed the sum of the needed pauses
-// by at most 2 %, and no pause may come out shorter than needed.
+// Transfers the example program of a new window (about 15 s) and a 30-line program (about 80 s)
+// at "modern PC" through the real timer path into a port that notes the true time of every line
+// change, and compares each pause with the length the controller needs. On an idle machine the
+// total may exceed the sum of the needed pauses by at most 0.5 %, and no pause may come out
+// shorter than needed.
 
 #include "link/programmingrun.h"
 #include "model/listing.h"
@@ -20,7 +21,8 @@
 namespace qeb {
 namespace {
 
-constexpr double kMaxRatio = 1.02;
+constexpr double kMaxRatio = 1.005;
+constexpr int kLongProgramLines = 30;
 constexpr int kModernPc = 0;
 
 using Clock = std::chrono::steady_clock;
@@ -76,17 +78,32 @@ struct Outcome
     Millis shortestNeededMs = std::numeric_limits<Millis>::max();
     double shortestMeasuredMs = 0;
     int shortPauses = 0;
+    // How much longer than needed each pause came out.
+    std::vector<double> overshootMs;
 };
 
-Outcome transferExample()
+// Every command and value digit in turn, so the presses per nibble vary from 1 to 16.
+Lines longProgram()
 {
-    const Lines &lines = initialListing();
+    Lines lines;
+    const char *digits = "0123456789abcdef";
+    for (int i = 0; i < kLongProgramLines; ++i) {
+        std::string line = addressText(i) + "  ";
+        line += digits[i % 16];
+        line += digits[(i * 7 + 3) % 16];
+        lines.push_back(line + "  x");
+    }
+    return lines;
+}
+
+Outcome transfer(const Lines &lines)
+{
     std::vector<LineCode> codes;
     for (const auto &line : lines)
         codes.push_back(decodeLine(line));
     const std::vector<RunStep> plan = runPlan(codes, speedFactor(kModernPc));
 
-    QtScheduler clock;
+    QtScheduler clock{nullptr, QtScheduler::Precision::SubMillisecond};
     TimedPort port;
     port.open(QString(), QString());
     ProgrammingRun run(port, clock);
@@ -109,6 +126,7 @@ Outcome transferExample()
             // Between the change before the pause and the one after it.
             const double measured = ms(times.at(switches) - times.at(switches - 1));
             outcome.neededMs += static_cast<double>(step.ms);
+            outcome.overshootMs.push_back(measured - static_cast<double>(step.ms));
             if (measured < static_cast<double>(step.ms))
                 ++outcome.shortPauses;
             const double ratio = measured / static_cast<double>(step.ms);
@@ -128,22 +146,67 @@ Outcome transferExample()
     return outcome;
 }
 
-Outcome g_last;
+Outcome g_example;
+Outcome g_long;
+
+void report(benchmark::State &state, const Outcome &o)
+{
+    state.counters["total_over_needed"] = o.totalMs / o.neededMs;
+    state.counters["tightest_pause_over_needed"] = o.tightestRatio;
+    state.counters["short_pauses"] = o.shortPauses;
+}
 
 void BM_TransferExampleAtModernPc(benchmark::State &state)
 {
     for (auto _ : state) {
-        g_last = transferExample();
-        state.SetIterationTime(g_last.totalMs / 1000.0);
+        g_example = transfer(initialListing());
+        state.SetIterationTime(g_example.totalMs / 1000.0);
     }
-    state.counters["total_over_needed"] = g_last.totalMs / g_last.neededMs;
-    state.counters["tightest_pause_over_needed"] = g_last.tightestRatio;
-    state.counters["short_pauses"] = g_last.shortPauses;
+    report(state, g_example);
 }
 BENCHMARK(BM_TransferExampleAtModernPc)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+void BM_Transfer30LinesAtModernPc(benchmark::State &state)
+{
+    const Lines lines = longProgram();
+    for (auto _ : state) {
+        g_long = transfer(lines);
+        state.SetIterationTime(g_long.totalMs / 1000.0);
+    }
+    report(state, g_long);
+}
+BENCHMARK(BM_Transfer30LinesAtModernPc)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Prints the figures of one transfer; true when they meet the goal.
+bool printFigures(const char *what, const Outcome &o)
+{
+    if (o.overshootMs.empty()) {
+        std::printf("%s: not run\n", what);
+        return true;
+    }
+    const double ratio = o.totalMs / o.neededMs;
+    std::printf("%s: total %.1f ms / needed pauses %.1f ms; shortest pause %.3f ms for %lld ms; "
+                "tightest %.3f ms for %lld ms\n",
+                what, o.totalMs, o.neededMs, o.shortestMeasuredMs,
+                static_cast<long long>(o.shortestNeededMs), o.tightestMeasuredMs,
+                static_cast<long long>(o.tightestNeededMs));
+    std::vector<double> overshoot = o.overshootMs;
+    std::sort(overshoot.begin(), overshoot.end());
+    std::printf("%s: %zu pauses, each longer than needed by %.3f ms in the median, %.3f ms at "
+                "most\n",
+                what, overshoot.size(), overshoot[overshoot.size() / 2], overshoot.back());
+    std::printf("FIGURE programming run total / pause sum, %s: %.4f (goal <= %.3f)\n", what,
+                ratio, kMaxRatio);
+    std::printf("FIGURE programming run pauses shorter than needed, %s: %d (goal 0)\n", what,
+                o.shortPauses);
+    return ratio <= kMaxRatio && o.shortPauses == 0;
+}
 
 } // namespace
 } // namespace qeb
@@ -155,13 +218,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const qeb::Outcome &o = qeb::g_last;
-    const double ratio = o.totalMs / o.neededMs;
-    std::printf("total %.1f ms / needed pauses %.1f ms = %.4f (at most %.2f)\n", o.totalMs,
-                o.neededMs, ratio, qeb::kMaxRatio);
-    std::printf("shortest pause: %.3f ms for %lld ms; tightest: %.3f ms for %lld ms = %.4f\n",
-                o.shortestMeasuredMs, static_cast<long long>(o.shortestNeededMs),
-                o.tightestMeasuredMs, static_cast<long long>(o.tightestNeededMs), o.tightestRatio);
-    std::printf("pauses shorter than needed: %d\n", o.shortPauses);
-    return ratio <= qeb::kMaxRatio && o.shortPauses == 0 ? 0 : 1;
+    const bool example = qeb::printFigures("example program", qeb::g_example);
+    const bool longer = qeb::printFigures("30 lines", qeb::g_long);
+    return example && longer ? 0 : 1;
 }

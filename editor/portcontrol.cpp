@@ -115,11 +115,11 @@ public:
     }
 
     SerialPortLines serialPort;
-    QtScheduler clock;
+    QtScheduler clock{nullptr, QtScheduler::Precision::SubMillisecond};
     PortLines *port = nullptr;
     std::unique_ptr<ProgrammingRun> run;
     QtScheduler deviceClock;
-    PortDeviceWatch watch{availableSerialDevices, deviceClock};
+    PortDeviceWatch watch{availableSerialDevices, deviceClock, systemDeviceEvents()};
 
 private:
     TForm1 &m_form;

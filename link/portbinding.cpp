@@ -58,7 +58,33 @@ QString key()
     return QString::fromLatin1(kSettingsKey);
 }
 
+// The device within the sizes kept: a text longer than any real adapter reports is dropped
+// (left unknown), and a device whose name or path is that long is no device at all.
+std::optional<SerialDevice> bounded(SerialDevice device)
+{
+    if (device.name.size() > kMaxDeviceTextLength || device.path.size() > kMaxDevicePathLength)
+        return std::nullopt;
+    for (QString *text : {&device.description, &device.manufacturer, &device.serialNumber,
+                          &device.location}) {
+        if (text->size() > kMaxDeviceTextLength)
+            text->clear();
+    }
+    return device;
+}
+
 } // namespace
+
+std::vector<SerialDevice> boundedDevices(std::vector<SerialDevice> devices)
+{
+    std::vector<SerialDevice> kept;
+    for (SerialDevice &device : devices) {
+        if (auto fit = bounded(std::move(device)))
+            kept.push_back(std::move(*fit));
+        if (kept.size() == kMaxSerialDevices)
+            break;
+    }
+    return kept;
+}
 
 PortBinding::PortBinding(PortNaming naming) : m_naming(naming)
 {
@@ -69,12 +95,14 @@ void PortBinding::restore(const QString &text)
 {
     m_bound = {};
     m_present.fill(-1);
+    if (text.size() > kMaxBindingTextLength)
+        return;
     const QJsonObject entries = QJsonDocument::fromJson(text.toUtf8()).object();
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         const int index = portEntryIndex(it.key());
-        const SerialDevice device = deviceFromJson(it.value().toObject());
-        if (index >= 0 && !device.path.isEmpty())
-            m_bound[static_cast<std::size_t>(index)] = device;
+        const auto device = bounded(deviceFromJson(it.value().toObject()));
+        if (index >= 0 && device && !device->path.isEmpty())
+            m_bound[static_cast<std::size_t>(index)] = *device;
     }
 }
 
@@ -92,7 +120,7 @@ QString PortBinding::text() const
 
 bool PortBinding::update(const std::vector<SerialDevice> &devices)
 {
-    m_devices = orderedDevices(devices);
+    m_devices = orderedDevices(boundedDevices(devices));
     m_present.fill(-1);
     if (m_naming == PortNaming::ByName)
         return false;
@@ -235,8 +263,16 @@ bool PortBinding::assign(int index, const QString &path)
 PortBinding storedPortBinding(const std::vector<SerialDevice> &devices)
 {
     PortBinding binding;
-    binding.restore(RegReadString(key(), setting::kComPortBinding, QString()));
-    if (binding.update(devices))
+    if (binding.naming() == PortNaming::ByName) {
+        binding.update(devices);
+        return binding;
+    }
+    const QString stored = RegReadString(key(), setting::kComPortBinding, QString());
+    binding.restore(stored);
+    binding.update(devices);
+    // A binding that changed, or a stored one that was refused, is written once: the store
+    // then holds what is in use and is not read as too large again.
+    if (binding.text() != stored)
         storePortBinding(binding);
     return binding;
 }

@@ -14,12 +14,26 @@
 
 namespace qeb {
 
+// Sizes no real adapter reaches: a longer description, manufacturer, serial number or socket is
+// taken as unknown, a device with a longer name or path is left out, a stored binding longer
+// than this is refused whole, and past this many devices the rest are left out.
+inline constexpr qsizetype kMaxDeviceTextLength = 256;
+inline constexpr qsizetype kMaxDevicePathLength = 4096;
+inline constexpr qsizetype kMaxBindingTextLength = 64 * 1024;
+inline constexpr std::size_t kMaxSerialDevices = 1024;
+
+// devices within those sizes, in their order.
+std::vector<SerialDevice> boundedDevices(std::vector<SerialDevice> devices);
+
 class PortBinding
 {
 public:
     explicit PortBinding(PortNaming naming = platformPortNaming());
 
-    // Takes the binding as text() gave it; text that cannot be read binds nothing.
+    PortNaming naming() const { return m_naming; }
+
+    // Takes the binding as text() gave it; text that cannot be read, or is longer than
+    // kMaxBindingTextLength, binds nothing.
     void restore(const QString &text);
     // The bound entries and the device last seen on each; empty when none is bound.
     QString text() const;

@@ -17,9 +17,12 @@ bool sameEntries(const std::vector<PortEntry> &a, const std::vector<PortEntry> &
 
 } // namespace
 
-PortDeviceWatch::PortDeviceWatch(DeviceSource source, Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_source(std::move(source)), m_scheduler(&scheduler)
+PortDeviceWatch::PortDeviceWatch(DeviceSource source, Scheduler &scheduler,
+                                 std::unique_ptr<DeviceEvents> events, QObject *parent)
+    : QObject(parent), m_source(std::move(source)), m_scheduler(&scheduler),
+      m_events(std::move(events))
 {
+    listen();
 }
 
 PortDeviceWatch::~PortDeviceWatch()
@@ -27,20 +30,47 @@ PortDeviceWatch::~PortDeviceWatch()
     m_scheduler->cancel();
 }
 
-void PortDeviceWatch::use(DeviceSource source, Scheduler &scheduler)
+void PortDeviceWatch::use(DeviceSource source, Scheduler &scheduler,
+                          std::unique_ptr<DeviceEvents> events)
 {
     m_scheduler->cancel();
     m_source = std::move(source);
     m_scheduler = &scheduler;
+    m_events = std::move(events);
+    listen();
     refresh();
     if (m_watching)
         schedule();
 }
 
+void PortDeviceWatch::listen()
+{
+    if (!m_events)
+        return;
+    connect(m_events.get(), &DeviceEvents::changed, this, [this] {
+        if (m_watching)
+            look();
+    });
+}
+
 void PortDeviceWatch::refresh()
 {
-    // The store is read afresh: `qeb` may have bound a device meanwhile.
-    m_binding = storedPortBinding(m_source());
+    m_listed = boundedDevices(m_source());
+    rebind(m_listed);
+}
+
+void PortDeviceWatch::look()
+{
+    std::vector<SerialDevice> devices = boundedDevices(m_source());
+    if (devices == m_listed)
+        return;
+    m_listed = std::move(devices);
+    rebind(m_listed);
+}
+
+void PortDeviceWatch::rebind(const std::vector<SerialDevice> &devices)
+{
+    m_binding = storedPortBinding(devices);
     std::vector<PortEntry> entries;
     for (int i = 0; i < kPortEntryCount; ++i)
         entries.push_back(m_binding.entry(i));
@@ -84,12 +114,13 @@ void PortDeviceWatch::store(bool changedBinding)
 
 void PortDeviceWatch::schedule()
 {
-    m_scheduler->callAt(m_scheduler->now() + kDeviceRefreshMs, [this] { tick(); });
+    if (polling())
+        m_scheduler->callAt(m_scheduler->now() + kDevicePollMs, [this] { tick(); });
 }
 
 void PortDeviceWatch::tick()
 {
-    refresh();
+    look();
     if (m_watching)
         schedule();
 }

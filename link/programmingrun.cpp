@@ -167,6 +167,7 @@ StartResult ProgrammingRun::start(const Lines &lines, int speedIndex)
 
     m_plan = runPlan(codes, speedFactor(speedIndex));
     m_next = 0;
+    m_lastChange = m_scheduler.nowNs();
     ++m_runId;
     m_portOpen = true;
     m_portWatch = QObject::connect(&m_port, &PortLines::closed,
@@ -195,11 +196,14 @@ void ProgrammingRun::advance()
                 fail(m_port.errorText());
                 return;
             }
+            // Read once the change is surely made; what the panel does after it takes nothing
+            // from the pause that follows, nor adds to it.
+            m_lastChange = m_scheduler.nowNs();
             break;
         case RunStep::Kind::Pause:
-            // Measured from the line change just made, as read on the clock now.
-            m_scheduler.callAt(m_scheduler.now() + step.ms + m_scheduler.granularity(),
-                               [this] { advance(); });
+            // An absolute deadline from the last change: a late wake-up lengthens this pause
+            // alone, and the next one is measured from the change actually made.
+            m_scheduler.callAtNs(m_lastChange + step.ms * kNanosPerMilli, [this] { advance(); });
             return;
         case RunStep::Kind::BeginLine:
             m_view.line = step.number;

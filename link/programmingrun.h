@@ -56,7 +56,7 @@ struct RunStep
 {
     enum class Kind {
         Switch,    // line on or off
-        Pause,     // wait ms after the previous line change
+        Pause,     // wait ms after the previous line change, never less
         BeginLine, // number: index of the code line now transferred
         Highlight, // highlight
         Digit,     // number: presses so far minus one, on the label of highlight
@@ -187,6 +187,7 @@ private:
     ProgressView m_view;
     std::vector<RunStep> m_plan;
     std::size_t m_next = 0;
+    Nanos m_lastChange = 0; // when the last line change was made
     std::uint64_t m_runId = 0;
     bool m_portOpen = false; // the port the run started with is still open
     QMetaObject::Connection m_portWatch;

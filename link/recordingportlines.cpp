@@ -53,7 +53,7 @@ bool RecordingPortLines::setLine(ButtonLine line, bool on)
 
 void RecordingPortLines::record(PortEvent::Kind kind, ButtonLine line, bool on)
 {
-    m_events.push_back({kind, m_clock.now(), line, on});
+    m_events.push_back({kind, m_clock.now(), m_clock.nowNs(), line, on});
     if (m_listener)
         m_listener(m_events.back());
 }

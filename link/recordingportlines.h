@@ -15,6 +15,7 @@ struct PortEvent
     enum class Kind { Switch, Close };
     Kind kind = Kind::Switch;
     Millis at = 0;
+    Nanos atNs = 0; // the same moment to the nanosecond
     ButtonLine line = ButtonLine::Reset;
     bool on = false;
 };

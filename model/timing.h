@@ -16,6 +16,15 @@
 namespace qeb {
 
 using Millis = std::int64_t;
+// For deadlines finer than a millisecond.
+using Nanos = std::int64_t;
+inline constexpr Nanos kNanosPerMilli = 1'000'000;
+
+// The first whole millisecond at or after ns.
+constexpr Millis ceilMillis(Nanos ns)
+{
+    return ns / kNanosPerMilli + (ns % kNanosPerMilli > 0 ? 1 : 0);
+}
 
 // One pending callback at a time, called no earlier than its deadline.
 class Scheduler
@@ -27,9 +36,13 @@ public:
     virtual void callAt(Millis deadline, std::function<void()> callback) = 0;
     virtual void cancel() = 0;
     virtual bool pending() const = 0;
-    // How far the true time may be ahead of a reading of now(): work that must wait at
-    // least some time after an action adds this to its deadline.
-    virtual Millis granularity() const { return 0; }
+    // The same clock to the nanosecond, for pauses that must not come out even a fraction of a
+    // millisecond long or short. A clock of whole milliseconds rounds deadlines up.
+    virtual Nanos nowNs() const { return now() * kNanosPerMilli; }
+    virtual void callAtNs(Nanos deadline, std::function<void()> callback)
+    {
+        callAt(ceilMillis(deadline), std::move(callback));
+    }
 };
 
 // Real time: QTimer against a monotonic clock, re-armed if it fires early, so pauses never
@@ -38,29 +51,46 @@ class QtScheduler final : public QObject, public Scheduler
 {
     Q_OBJECT
 public:
-    explicit QtScheduler(QObject *parent = nullptr);
+    enum class Precision {
+        // Called within about a millisecond after the deadline: the event loop's waits count
+        // whole milliseconds.
+        Millisecond,
+        // Woken kWakeAheadNs early by the timer, the rest is slept through to the deadline:
+        // called within some microseconds after it, at the cost of a short block of the thread.
+        SubMillisecond,
+    };
+    explicit QtScheduler(QObject *parent = nullptr, Precision precision = Precision::Millisecond);
     Millis now() const override;
+    Nanos nowNs() const override;
     void callAt(Millis deadline, std::function<void()> callback) override;
+    void callAtNs(Nanos deadline, std::function<void()> callback) override;
     void cancel() override;
     bool pending() const override;
-    // now() counts whole milliseconds.
-    Millis granularity() const override { return 1; }
 
 private:
+    void arm();
     void fire();
 
+    Precision m_precision;
     QElapsedTimer m_clock;
     QTimer m_timer;
-    Millis m_deadline = 0;
+    Nanos m_deadline = 0;
     std::function<void()> m_callback;
 };
 
-// Virtual time for tests: the clock moves only when pending callbacks are run.
+// How early a sub-millisecond QtScheduler has its timer fire: the event loop may wake up to a
+// millisecond late, and the thread sleeps through the rest.
+inline constexpr Nanos kWakeAheadNs = 2 * kNanosPerMilli;
+
+// Virtual time for tests: the clock moves only when pending callbacks are run, or when the
+// work itself is said to take time.
 class VirtualScheduler final : public Scheduler
 {
 public:
-    Millis now() const override { return m_now; }
+    Millis now() const override { return m_now / kNanosPerMilli; }
+    Nanos nowNs() const override { return m_now; }
     void callAt(Millis deadline, std::function<void()> callback) override;
+    void callAtNs(Nanos deadline, std::function<void()> callback) override;
     void cancel() override { m_callback = nullptr; }
     bool pending() const override { return static_cast<bool>(m_callback); }
 
@@ -68,12 +98,17 @@ public:
     // deadline lies beyond until. Returns the number of callbacks run.
     int runUntil(Millis until = std::numeric_limits<Millis>::max());
     // Moves the clock by ms, running every callback due meanwhile.
-    int advanceBy(Millis ms) { return runUntil(m_now + ms); }
-    Millis nextDeadline() const { return m_deadline; }
+    int advanceBy(Millis ms) { return runUntil(now() + ms); }
+    Millis nextDeadline() const { return m_deadline / kNanosPerMilli; }
+    Nanos nextDeadlineNs() const { return m_deadline; }
+    // Moves the clock by ns without running anything: time spent by the work itself.
+    void spend(Nanos ns) { m_now += ns; }
 
 private:
-    Millis m_now = 0;
-    Millis m_deadline = 0;
+    int runUntilNs(Nanos until);
+
+    Nanos m_now = 0;
+    Nanos m_deadline = 0;
     std::function<void()> m_callback;
 };
 

@@ -3,6 +3,7 @@
 #include "link/deviceaccess.h"
 #include "link/portlines.h"
 #include "model/common.h"
+#include "model/terminaltext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,9 @@
 namespace qeb::cli {
 
 namespace {
+
+// Every text the system or the settings gave is printed through terminalSafe(): a device may
+// name itself with escape sequences. The JSON form escapes them by itself.
 
 // One line of the list: a bound entry (present or unplugged) or a present device past them.
 struct Row
@@ -47,7 +51,7 @@ std::string accessText(const Row &row)
         return "unplugged";
     if (!row.access.denied)
         return "yes";
-    return "no (" + accessHolder(row.access).toStdString() + ")";
+    return "no (" + terminalSafe(accessHolder(row.access)) + ")";
 }
 
 // What opening a device the user may not open would say, with what lets the user in.
@@ -63,7 +67,7 @@ void printAdvice(const std::vector<Row> &list)
 {
     for (const Row &row : list) {
         if (row.state == EntryState::Present && row.access.denied)
-            std::cerr << withFullStop(deniedText(row).toStdString()) << "\n";
+            std::cerr << terminalSafe(withFullStop(deniedText(row).toStdString())) << "\n";
     }
 }
 
@@ -73,9 +77,9 @@ void printTable(const std::vector<Row> &list)
     for (const Row &row : list) {
         const SerialDevice &d = row.device;
         std::cout << (row.entry >= 0 ? portEntryName(row.entry).toStdString() : "-") << "\t"
-                  << d.path.toStdString() << "\t" << d.description.toStdString() << "\t"
-                  << d.manufacturer.toStdString() << "\t" << d.serialNumber.toStdString() << "\t"
-                  << accessText(row) << "\n";
+                  << terminalSafe(d.path) << "\t" << terminalSafe(d.description) << "\t"
+                  << terminalSafe(d.manufacturer) << "\t" << terminalSafe(d.serialNumber)
+                  << "\t" << accessText(row) << "\n";
     }
 }
 

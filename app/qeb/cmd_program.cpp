@@ -4,6 +4,7 @@
 #include "link/recordingportlines.h"
 #include "link/serialportlines.h"
 #include "model/common.h"
+#include "model/terminaltext.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -30,14 +31,33 @@ constexpr int kStopPollMs = 20;
 constexpr int kBarWidth = 30;
 constexpr int kHighestSpeed = 3;
 
-// Ctrl+C, kill and a terminal that hangs up: each cuts a run short as Cancel does.
+// Ctrl+C, kill, a terminal that hangs up and Ctrl+\: each cuts a run short as Cancel does.
+// Windows has only the first two.
 constexpr int kStopSignals[] = {
     SIGINT,
     SIGTERM,
 #ifdef SIGHUP
     SIGHUP,
 #endif
+#ifdef SIGQUIT
+    SIGQUIT,
+#endif
 };
+
+// A reader that went away (`qeb program ... | head -1`) would end the process at the next write
+// with the controller held; the write fails instead and the run is cut short. The status is
+// the one a shell shows for a process that SIGPIPE ended.
+#ifdef SIGPIPE
+constexpr int kExitOutputClosed = 128 + SIGPIPE;
+#else
+constexpr int kExitOutputClosed = 1;
+#endif
+
+// stdout or stderr could not be written to.
+bool outputFailed()
+{
+    return std::cout.fail() || std::cerr.fail();
+}
 
 // The first stop signal that came, 0 for none.
 volatile std::sig_atomic_t g_stopSignal = 0;
@@ -48,7 +68,8 @@ extern "C" void onStopSignal(int signal)
         g_stopSignal = signal;
 }
 
-// Catches the stop signals while it lives; the previous handlers come back after it.
+// Catches the stop signals, and ignores SIGPIPE, while it lives; the previous handlers come
+// back after it.
 class StopSignalCatcher
 {
 public:
@@ -57,11 +78,17 @@ public:
         g_stopSignal = 0;
         for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
             m_previous[i] = std::signal(kStopSignals[i], onStopSignal);
+#ifdef SIGPIPE
+        m_previousPipe = std::signal(SIGPIPE, SIG_IGN);
+#endif
     }
     ~StopSignalCatcher()
     {
         for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
             std::signal(kStopSignals[i], m_previous[i]);
+#ifdef SIGPIPE
+        std::signal(SIGPIPE, m_previousPipe);
+#endif
     }
     StopSignalCatcher(const StopSignalCatcher &) = delete;
     StopSignalCatcher &operator=(const StopSignalCatcher &) = delete;
@@ -69,6 +96,9 @@ public:
 private:
     using Handler = void (*)(int);
     Handler m_previous[std::size(kStopSignals)] = {};
+#ifdef SIGPIPE
+    Handler m_previousPipe = SIG_DFL;
+#endif
 };
 
 struct Options
@@ -108,7 +138,7 @@ public:
     {
         m_failed = true;
         endBar();
-        std::cerr << withFullStop(message.toStdString()) << "\n";
+        std::cerr << terminalSafe(withFullStop(message.toStdString())) << "\n";
     }
 
     bool failed() const { return m_failed; }
@@ -126,7 +156,7 @@ private:
     std::string lineText(int index) const
     {
         return "line " + std::to_string(index + 1) + "/" + std::to_string(m_lines.size()) + ": " +
-               m_lines[static_cast<std::size_t>(index)];
+               terminalSafe(m_lines[static_cast<std::size_t>(index)]);
     }
 
     void drawBar(const ProgressView &view)
@@ -220,10 +250,10 @@ std::optional<int> parse(const Args &args, Options &options)
 // Reports a listing the run refuses to start with.
 int refused(const Options &options, const StartResult &result)
 {
-    std::cerr << options.file;
+    std::cerr << terminalSafe(options.file);
     if (result.line >= 0)
         std::cerr << ":" << result.line + 1;
-    std::cerr << ": " << result.message.toStdString() << "\n";
+    std::cerr << ": " << terminalSafe(result.message) << "\n";
     return kExitRunFailed;
 }
 
@@ -242,10 +272,14 @@ int runLive(const Options &options, const Lines &lines, PortLines &port, QtSched
         return refused(options, result);
     }
     int stoppedBy = 0;
+    bool outputClosed = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (g_stopSignal != 0 && run.isRunning()) {
+        if (run.isRunning() && g_stopSignal != 0) {
             stoppedBy = g_stopSignal;
+            run.dismiss();
+        } else if (run.isRunning() && outputFailed()) {
+            outputClosed = true;
             run.dismiss();
         }
         if (!run.isRunning())
@@ -255,11 +289,17 @@ int runLive(const Options &options, const Lines &lines, PortLines &port, QtSched
     QCoreApplication::exec();
 
     printer.endBar();
+    const char *const cancelled =
+        "Cancelled: S1 and S2 released, Reset pressed and released, port closed.\n";
     if (stoppedBy != 0) {
         if (!printer.failed())
-            std::cerr << "Cancelled: S1 and S2 released, Reset pressed and released, port "
-                         "closed.\n";
+            std::cerr << cancelled;
         return kExitSignalBase + stoppedBy;
+    }
+    if (outputClosed) {
+        // Where stdout was the one closed, stderr still tells.
+        std::cerr << "Output closed. " << cancelled;
+        return kExitOutputClosed;
     }
     switch (run.state()) {
     case RunState::Completed:
@@ -277,7 +317,7 @@ int runLive(const Options &options, const Lines &lines, PortLines &port, QtSched
 int dryRun(const Options &options, const Lines &lines)
 {
     VirtualScheduler virtualClock;
-    QtScheduler realClock;
+    QtScheduler realClock{nullptr, QtScheduler::Precision::SubMillisecond};
     const Scheduler &clock = options.realTime ? static_cast<const Scheduler &>(realClock)
                                               : static_cast<const Scheduler &>(virtualClock);
     RecordingPortLines port(clock);
@@ -310,7 +350,8 @@ int runOnPort(const Options &options, const Lines &lines)
     if (entryIndex >= 0 && platformPortNaming() == PortNaming::ByBinding) {
         const PortEntry entry = storedPortBinding(availableSerialDevices()).entry(entryIndex);
         if (entry.state == EntryState::Unplugged) {
-            std::cerr << withFullStop(portEntryOpenFailure(entryIndex, entry).toStdString())
+            std::cerr << terminalSafe(withFullStop(
+                             portEntryOpenFailure(entryIndex, entry).toStdString()))
                       << "\n";
             return kExitUsage;
         }
@@ -319,10 +360,10 @@ int runOnPort(const Options &options, const Lines &lines)
     }
     SerialPortLines port;
     if (!port.openReleased(device, name)) {
-        std::cerr << withFullStop(port.errorText().toStdString()) << "\n";
+        std::cerr << terminalSafe(withFullStop(port.errorText().toStdString())) << "\n";
         return kExitUsage;
     }
-    QtScheduler clock;
+    QtScheduler clock{nullptr, QtScheduler::Precision::SubMillisecond};
     return runLive(options, lines, port, clock);
 }
 
@@ -356,10 +397,12 @@ const Subcommand kProgram = {
     "                  it is made, with progress and stopping as on a port\n"
     "  --speed N       transfer speed: 0 modern PC (default), 1 mid Pentium (or virtual PC),\n"
     "                  2 early Pentium, 3 486'er; each step makes the pauses longer\n\n"
-    "Progress goes to stderr: a bar on a terminal, plain lines otherwise. Ctrl+C, SIGTERM and\n"
-    "SIGHUP (the terminal closed) stop a run so that the controller is left reset, never in\n"
-    "programming mode: S1 and S2 are released, then Reset is pressed and released, then the\n"
-    "port is closed; the exit status is 128 plus the signal's number (130 for Ctrl+C).\n\n"
+    "Progress goes to stderr: a bar on a terminal, plain lines otherwise. Ctrl+C, SIGTERM,\n"
+    "SIGHUP (the terminal closed), Ctrl+\\ (SIGQUIT) and an output that nobody reads any more\n"
+    "(SIGPIPE, as in 'qeb program ... | head -1') stop a run so that the controller is left\n"
+    "reset, never in programming mode: S1 and S2 are released, then Reset is pressed and\n"
+    "released, then the port is closed; the exit status is 128 plus the signal's number (130\n"
+    "for Ctrl+C, 141 for the closed output).\n\n"
     "Exit status: 0 done, 1 a run error (a line that does not decode, a line change that\n"
     "fails), 2 usage error, unreadable file or port that cannot be opened.\n",
     runProgram};

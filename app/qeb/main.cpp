@@ -4,6 +4,7 @@
 #include "app/qeb/cli.h"
 #include "model/common.h"
 #include "model/programfile.h"
+#include "model/terminaltext.h"
 
 #include <QCoreApplication>
 
@@ -36,7 +37,7 @@ void printHelp()
 
 int usageError(const std::string &command, const std::string &message)
 {
-    std::cerr << "qeb" << (command.empty() ? "" : " " + command) << ": " << message
+    std::cerr << "qeb" << (command.empty() ? "" : " " + command) << ": " << terminalSafe(message)
               << " (see 'qeb" << (command.empty() ? "" : " " + command) << " --help')\n";
     return kExitUsage;
 }
@@ -55,7 +56,7 @@ std::optional<int> takeFileOperand(const std::string &command, const std::string
 bool readProgramOrReport(const std::string &file, Lines &lines)
 {
     if (const auto error = readProgramFile(file, lines)) {
-        std::cerr << withFullStop(*error) << "\n";
+        std::cerr << terminalSafe(withFullStop(*error)) << "\n";
         return false;
     }
     return true;

@@ -83,6 +83,17 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(list.fileName()).constData(), 0644), 0);
     }
 
+    // A program file where the tool's user may read it: the source tree may be closed to it.
+    QString waitProgram()
+    {
+        const QString wait = path("wait.qeb");
+        if (!QFileInfo::exists(wait)) {
+            EXPECT_TRUE(QFile::copy(qeb::test::testFile("program_fixtures", "wait.qeb"), wait));
+            EXPECT_EQ(::chmod(QFile::encodeName(wait).constData(), 0644), 0);
+        }
+        return wait;
+    }
+
     // Runs qeb as a user that is not root, so that permissions hold.
     Result qeb(const QStringList &args)
     {
@@ -211,7 +222,7 @@ TEST_F(PortsCli, PermissionAdviceNamesWhoMayOpenTheDevice)
     const QString node = path("ttyUSB0");
     const QByteArray local = QFile::encodeName(node);
     listDevices({device(node, "USB Serial", "", "", "1-1")});
-    const QString wait = qeb::test::testFile("program_fixtures", "wait.qeb");
+    const QString wait = waitProgram();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.access + std::string(" ") + std::to_string(c.owner) + ":" +
                      std::to_string(c.group) + " " + std::to_string(c.mode));
@@ -253,10 +264,7 @@ TEST_F(PortsCli, ProgramResolvesAComEntryThroughTheBinding)
     const QString plain = deviceFile("ttyS0", true);
     listDevices({device(pty, "FT232R USB UART", "FTDI", "A1", "1-1"),
                  QJsonObject{{"name", "ttyS0"}, {"path", plain}}});
-    // The program file lies where the tool's user may read it.
-    const QString wait = path("wait.qeb");
-    ASSERT_TRUE(QFile::copy(qeb::test::testFile("program_fixtures", "wait.qeb"), wait));
-    ASSERT_EQ(::chmod(QFile::encodeName(wait).constData(), 0644), 0);
+    const QString wait = waitProgram();
 
     const struct
     {
@@ -284,6 +292,39 @@ TEST_F(PortsCli, ProgramResolvesAComEntryThroughTheBinding)
     EXPECT_EQ(run.err, "Cannot open COM1: its device is unplugged (" + pty.toStdString() +
                            " \u2014 FT232R USB UART, FTDI, serial A1)\n");
     ::close(master);
+}
+
+// A device may name itself with anything; what reaches the terminal is never an escape
+// sequence, a line break or a C1 control, in the list and in the messages that name it.
+TEST_F(PortsCli, ControlCharactersADeviceReportsAreShownAsEscapes)
+{
+    const QString plain = deviceFile("ttyUSB0", true);
+    const struct
+    {
+        QString description;
+        std::string shown;
+    } cases[] = {
+        {"\x1b]0;owned\x07UART", "\\x1b]0;owned\\x07UART"},
+        {"\x1b[2J\x1b[31mred", "\\x1b[2J\\x1b[31mred"},
+        {"two\nlines\tand tab", "two\\x0alines\\x09and tab"},
+        {QString::fromUtf8("\xc2\x9b" "2J \xc3\xbc"), "\\u009b2J \xc3\xbc"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        listDevices({device(plain, c.description, "\x1b[5mFTDI", "A\r1", "1-1")});
+        Result run = qeb({"ports"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "entry\tdevice\tdescription\tmanufacturer\tserial\taccess\nCOM1\t" +
+                               plain.toStdString() + "\t" + c.shown +
+                               "\t\\x1b[5mFTDI\tA\\x0d1\tyes\n");
+
+        // Unplugged, the entry's message names the device the same way.
+        listDevices({});
+        run = qeb({"program", waitProgram(), "--port", "COM1"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "Cannot open COM1: its device is unplugged (" + plain.toStdString() +
+                               " \u2014 " + c.shown + ", \\x1b[5mFTDI, serial A\\x0d1)\n");
+    }
 }
 
 } // namespace

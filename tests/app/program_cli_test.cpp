@@ -104,16 +104,17 @@ TEST(QebProgram, ErrorsAndExitStatuses)
     ::close(master);
 }
 
-// qeb started from a shell on a pseudo-terminal: stderr is the terminal, stdout a pipe read as
-// the lines come. The terminal is the session's controlling one, so Ctrl+C typed on it and its
-// hanging up send the signals the kernel sends for them.
+// qeb started from a shell on a pseudo-terminal: stderr is the terminal (or a pipe of its own),
+// stdout a pipe read as the lines come. The terminal is the session's controlling one, so
+// Ctrl+C typed on it and its hanging up send the signals the kernel sends for them.
 class TerminalSession
 {
 public:
-    explicit TerminalSession(const std::vector<std::string> &args)
+    explicit TerminalSession(const std::vector<std::string> &args, bool stderrToPipe = false)
     {
         int out[2];
-        if (pipe(out) != 0)
+        int err[2] = {-1, -1};
+        if (pipe(out) != 0 || (stderrToPipe && pipe(err) != 0))
             return;
         std::vector<std::string> all = {QEB_CLI};
         all.insert(all.end(), args.begin(), args.end());
@@ -126,11 +127,20 @@ public:
             dup2(out[1], STDOUT_FILENO);
             ::close(out[0]);
             ::close(out[1]);
+            if (stderrToPipe) {
+                dup2(err[1], STDERR_FILENO);
+                ::close(err[0]);
+                ::close(err[1]);
+            }
             execv(argv[0], argv.data());
             _exit(127);
         }
         ::close(out[1]);
         m_out = out[0];
+        if (stderrToPipe) {
+            ::close(err[1]);
+            m_err = err[0];
+        }
     }
     ~TerminalSession()
     {
@@ -139,8 +149,8 @@ public:
             waitpid(m_pid, nullptr, 0);
         }
         hangUp();
-        if (m_out >= 0)
-            ::close(m_out);
+        closeOut();
+        closeErr();
     }
     TerminalSession(const TerminalSession &) = delete;
     TerminalSession &operator=(const TerminalSession &) = delete;
@@ -176,6 +186,19 @@ public:
             ::close(m_master);
         m_master = -1;
     }
+    // Goes away as a reader of stdout or of stderr does: the next write there fails.
+    void closeOut()
+    {
+        if (m_out >= 0)
+            ::close(m_out);
+        m_out = -1;
+    }
+    void closeErr()
+    {
+        if (m_err >= 0)
+            ::close(m_err);
+        m_err = -1;
+    }
     // Waits for the end; the rest of stdout and the terminal are read meanwhile.
     int finish(std::string &rest)
     {
@@ -191,14 +214,20 @@ private:
     // Reads what is there; false once stdout has ended or nothing came in time.
     bool pump(int timeoutMs)
     {
+        // A closed descriptor is negative, which poll() passes over.
         pollfd fds[2] = {{m_out, POLLIN, 0}, {m_master, POLLIN, 0}};
-        if (poll(fds, m_master >= 0 ? 2 : 1, timeoutMs) <= 0)
+        if (poll(fds, 2, timeoutMs) <= 0)
             return false;
         char buffer[4096];
         if (m_master >= 0 && (fds[1].revents & (POLLIN | POLLHUP))) {
             const ssize_t n = ::read(m_master, buffer, sizeof buffer);
             if (n > 0)
                 m_terminal.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (m_out < 0) {
+            // Without stdout the end shows as the terminal's.
+            return m_master >= 0 && !(fds[1].revents & (POLLHUP | POLLERR)) &&
+                   (fds[1].revents & POLLIN);
         }
         if (fds[0].revents & (POLLIN | POLLHUP)) {
             const ssize_t n = ::read(m_out, buffer, sizeof buffer);
@@ -212,6 +241,7 @@ private:
     pid_t m_pid = -1;
     int m_master = -1;
     int m_out = -1;
+    int m_err = -1;
     int m_status = -1;
     std::string m_stdout;
     std::string m_terminal;
@@ -237,7 +267,7 @@ qeb::PortEvent parseEvent(const std::string &line)
     return event;
 }
 
-enum class Stop { CtrlC, Term, HangUp };
+enum class Stop { CtrlC, Term, HangUp, Quit, StderrClosed, StdoutClosed };
 
 struct SignalCase
 {
@@ -258,15 +288,21 @@ TEST(QebProgram, StopSignalsLeaveTheControllerResetNeverInProgrammingMode)
         planned.push_back(line.substr(line.find('\t') + 1));
 
     // After 1: Reset held; 2: Reset and S2 held; 3: programming mode, S2 held; 4: the wait
-    // before the first nibble; 5: S1 held.
+    // before the first nibble; 5: S1 held. A reader that goes away is SIGPIPE's case: the
+    // signal is ignored and the failed write stops the run (stderr is written at the next
+    // line, stdout at the next change).
     const SignalCase cases[] = {
-        {Stop::CtrlC, SIGINT, 1}, {Stop::CtrlC, SIGINT, 2},  {Stop::CtrlC, SIGINT, 3},
-        {Stop::CtrlC, SIGINT, 4}, {Stop::CtrlC, SIGINT, 5},  {Stop::Term, SIGTERM, 2},
-        {Stop::Term, SIGTERM, 3}, {Stop::HangUp, SIGHUP, 3},
+        {Stop::CtrlC, SIGINT, 1},         {Stop::CtrlC, SIGINT, 2},
+        {Stop::CtrlC, SIGINT, 3},         {Stop::CtrlC, SIGINT, 4},
+        {Stop::CtrlC, SIGINT, 5},         {Stop::Term, SIGTERM, 2},
+        {Stop::Term, SIGTERM, 3},         {Stop::HangUp, SIGHUP, 3},
+        {Stop::Quit, SIGQUIT, 2},         {Stop::Quit, SIGQUIT, 5},
+        {Stop::StderrClosed, SIGPIPE, 3}, {Stop::StdoutClosed, SIGPIPE, 2},
     };
     for (const SignalCase &c : cases) {
         SCOPED_TRACE("signal " + std::to_string(c.signal) + " after " + std::to_string(c.after));
-        TerminalSession session({"program", file, "--dry-run", "--real-time", "--speed", "3"});
+        TerminalSession session({"program", file, "--dry-run", "--real-time", "--speed", "3"},
+                                c.stop == Stop::StderrClosed);
         ASSERT_TRUE(session.started());
         std::vector<qeb::PortEvent> events;
         std::string line;
@@ -283,15 +319,32 @@ TEST(QebProgram, StopSignalsLeaveTheControllerResetNeverInProgrammingMode)
         case Stop::HangUp:
             session.hangUp();
             break;
+        case Stop::Quit:
+            session.type("\x1c");
+            break;
+        case Stop::StderrClosed:
+            session.closeErr();
+            break;
+        case Stop::StdoutClosed:
+            session.closeOut();
+            break;
         }
         std::string rest;
         const int status = session.finish(rest);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
+        if (c.stop == Stop::StdoutClosed) {
+            // The way out went to the closed stdout; the terminal tells.
+            EXPECT_NE(session.terminal().find("Output closed. Cancelled: S1 and S2 released, "
+                                              "Reset pressed and released, port closed."),
+                      std::string::npos)
+                << session.terminal();
+            continue;
+        }
         std::istringstream tail(rest);
         while (std::getline(tail, line))
             events.push_back(parseEvent(line));
 
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
         // The run's own changes up to the signal, then the way out and nothing more.
         const std::vector<std::string> &out = qeb::test::kCutShortTail;
         ASSERT_GE(events.size(), c.after + out.size());
@@ -305,7 +358,7 @@ TEST(QebProgram, StopSignalsLeaveTheControllerResetNeverInProgrammingMode)
         for (std::size_t entry :
              qeb::test::replay(events, {320, 500, 750, 100, 200, 600, 1800}).modeEntries)
             EXPECT_LT(entry, cut) << "programming mode entered after the signal";
-        if (c.stop != Stop::HangUp) {
+        if (c.stop != Stop::HangUp && c.stop != Stop::StderrClosed) {
             EXPECT_NE(session.terminal().find("Cancelled: S1 and S2 released, Reset pressed and "
                                               "released, port closed."),
                       std::string::npos)

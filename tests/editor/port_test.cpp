@@ -431,12 +431,12 @@ TEST_F(DeviceWatchTest, TheListFollowsPluggingWhileThePortIsClosedAndStaysStillW
 {
     choose(form.CBCOMPort, 0);
     EXPECT_EQ(label(), "no device");
-    // One timer at a time, a second ahead: no busy loop.
+    // A made-up list is polled: one timer at a time, seconds ahead, no busy loop.
     EXPECT_TRUE(deviceClock.pending());
-    EXPECT_EQ(deviceClock.nextDeadline(), deviceClock.now() + kDeviceRefreshMs);
+    EXPECT_EQ(deviceClock.nextDeadline(), deviceClock.now() + kDevicePollMs);
 
     devices = {adapter("ttyUSB0", "FT232R USB UART", "A1")};
-    deviceClock.advanceBy(kDeviceRefreshMs);
+    deviceClock.advanceBy(kDevicePollMs);
     const QString shown = QStringLiteral("/dev/ttyUSB0 \u2014 FT232R USB UART, FTDI, serial A1");
     EXPECT_EQ(label(), shown);
     EXPECT_EQ(toolTip(0), "COM1: " + shown);
@@ -444,7 +444,7 @@ TEST_F(DeviceWatchTest, TheListFollowsPluggingWhileThePortIsClosedAndStaysStillW
     openPort();
     EXPECT_FALSE(deviceClock.pending());
     devices.push_back(adapter("ttyUSB1", "Other", "B2"));
-    deviceClock.advanceBy(10 * kDeviceRefreshMs);
+    deviceClock.advanceBy(10 * kDevicePollMs);
     EXPECT_EQ(toolTip(1), "COM2: no device");
     EXPECT_EQ(label(), shown);
 
@@ -452,7 +452,7 @@ TEST_F(DeviceWatchTest, TheListFollowsPluggingWhileThePortIsClosedAndStaysStillW
     click(form.StartBtn);
     EXPECT_EQ(toolTip(1), QStringLiteral("COM2: /dev/ttyUSB1 \u2014 Other, FTDI, serial B2"));
     devices.erase(devices.begin());
-    deviceClock.advanceBy(kDeviceRefreshMs);
+    deviceClock.advanceBy(kDevicePollMs);
     EXPECT_EQ(label(), "(unplugged) " + shown);
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -460,9 +460,9 @@ TEST_F(DeviceWatchTest, TheListFollowsPluggingWhileThePortIsClosedAndStaysStillW
 TEST_F(DeviceWatchTest, TheContextMenuFreesAnEntryOrGivesItAPresentDevice)
 {
     devices = {adapter("ttyUSB0", "First", "A1"), adapter("ttyUSB1", "Second", "B2")};
-    deviceClock.advanceBy(kDeviceRefreshMs);
+    deviceClock.advanceBy(kDevicePollMs);
     devices.erase(devices.begin());
-    deviceClock.advanceBy(kDeviceRefreshMs);
+    deviceClock.advanceBy(kDevicePollMs);
     auto *selector = static_cast<PortSelector *>(form.CBCOMPort);
 
     choose(form.CBCOMPort, 1);
@@ -484,7 +484,7 @@ TEST_F(DeviceWatchTest, TheContextMenuFreesAnEntryOrGivesItAPresentDevice)
     }
     EXPECT_EQ(label(), "no device");
     devices.push_back(adapter("ttyUSB2", "Third", "C3"));
-    deviceClock.advanceBy(kDeviceRefreshMs);
+    deviceClock.advanceBy(kDevicePollMs);
     EXPECT_TRUE(label().contains("Third")) << label().toStdString();
 
     // Second goes to COM5; COM2 is free after it.

@@ -228,6 +228,100 @@ TEST_F(RunTest, PanelCountsPressesAndHighlightsTheNibbleBeingEntered)
     EXPECT_EQ(recorder.shown.front().view.headline, "Programing...");
 }
 
+// A busy machine on a virtual clock: every callback runs late by a varying fraction of a
+// millisecond or more, every line change takes time, and so does every update of the panel.
+class BusyClock final : public Scheduler, public ProgrammingRunObserver
+{
+public:
+    static constexpr Nanos kLateness[] = {0, 300'000, 1'700'000, 50'000, 999'999};
+    static constexpr Nanos kChangeCost = 200'000;
+    static constexpr Nanos kPanelCost = 10'000;
+
+    // Line changes on port take kChangeCost each.
+    void slowDown(RecordingPortLines &port)
+    {
+        port.setListener([this](const PortEvent &) {
+            m_clock.spend(kChangeCost);
+            m_woken = false;
+        });
+    }
+
+    Millis now() const override { return m_clock.now(); }
+    Nanos nowNs() const override { return m_clock.nowNs(); }
+    void callAt(Millis deadline, std::function<void()> callback) override
+    {
+        callAtNs(deadline * kNanosPerMilli, std::move(callback));
+    }
+    void callAtNs(Nanos deadline, std::function<void()> callback) override
+    {
+        const Nanos late = kLateness[m_calls++ % std::size(kLateness)];
+        m_clock.callAtNs(deadline + late, [this, late, callback = std::move(callback)] {
+            lateness += late;
+            m_woken = true;
+            callback();
+        });
+    }
+    void cancel() override { m_clock.cancel(); }
+    bool pending() const override { return m_clock.pending(); }
+
+    void progressChanged(const ProgressView &) override
+    {
+        m_clock.spend(kPanelCost);
+        // The panel's work between a wake-up and the next change delays that change.
+        if (m_woken)
+            panelBeforeChanges += kPanelCost;
+    }
+    void runFailed(const QString &) override {}
+
+    void run() { m_clock.runUntil(); }
+
+    Nanos lateness = 0;
+    Nanos panelBeforeChanges = 0;
+
+private:
+    VirtualScheduler m_clock;
+    std::size_t m_calls = 0;
+    bool m_woken = false;
+};
+
+// Every pause counts from the end of a line change to the start of the next one. None comes out
+// shorter than the controller needs, and the run takes no more than the needs plus what the
+// machine itself spent: a late wake-up lengthens its own pause only.
+TEST(RunOnABusyMachine, NoPauseIsShortAndLatenessDoesNotAddUp)
+{
+    BusyClock busy;
+    RecordingPortLines timedPort(busy);
+    busy.slowDown(timedPort);
+    timedPort.open(QStringLiteral("virtual"), QStringLiteral("COM1"));
+    ProgrammingRun run(timedPort, busy);
+    run.setObserver(&busy);
+    const Lines lines = listing(kFiveLines);
+    ASSERT_TRUE(run.start(lines, 0).started());
+    busy.run();
+    ASSERT_EQ(run.state(), RunState::Completed);
+
+    std::vector<LineCode> codes;
+    for (const std::string &line : lines)
+        codes.push_back(decodeLine(line));
+    const std::vector<PortEvent> &events = timedPort.events();
+    Nanos needed = 0;
+    std::size_t changes = 0;
+    for (const RunStep &step : runPlan(codes, speedFactor(0))) {
+        if (step.kind == RunStep::Kind::Switch) {
+            ++changes;
+        } else if (step.kind == RunStep::Kind::Pause) {
+            SCOPED_TRACE(changes);
+            const Nanos pause =
+                events.at(changes).atNs - (events.at(changes - 1).atNs + BusyClock::kChangeCost);
+            EXPECT_GE(pause, step.ms * kNanosPerMilli);
+            needed += step.ms * kNanosPerMilli;
+        }
+    }
+    const Nanos spent = static_cast<Nanos>(events.size()) * BusyClock::kChangeCost;
+    EXPECT_LE(events.back().atNs + BusyClock::kChangeCost - events.front().atNs,
+              needed + busy.lateness + spent + busy.panelBeforeChanges);
+}
+
 TEST_F(RunTest, ListingChangedAfterTheStartIsNotTransferred)
 {
     Lines lines = listing({{1, 3}, {2, 8}});
