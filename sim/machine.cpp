@@ -151,7 +151,12 @@ StepResult SimMachine::step(const ProgramLines &lines, const SimInputs &inputs)
         result.outcome = StepOutcome::FetchFailed;
         return result;
     }
-    const std::string t = mnemonicOf(lines.line(static_cast<int>(m_pc)));
+    return execute(mnemonicOf(lines.line(static_cast<int>(m_pc))), inputs);
+}
+
+StepResult SimMachine::execute(const std::string &t, const SimInputs &inputs)
+{
+    StepResult result;
     const bool endLine = isEndMnemonic(t);
     const bool jumpBack = contains(t, "Jump -");
     std::int64_t w = m_pc;

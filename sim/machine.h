@@ -119,6 +119,9 @@ public:
     void beginRun(int lineCount);
 
     StepResult step(const ProgramLines &lines, const SimInputs &inputs);
+    // step() with the line at PC already fetched: mnemonic is its mnemonic text, and PC lies
+    // within the listing (0 <= pc() < lineCount()).
+    StepResult execute(const std::string &mnemonic, const SimInputs &inputs);
     // The last line has been passed: the program has ended.
     bool atEnd() const { return m_pc == m_lineCount; }
 
