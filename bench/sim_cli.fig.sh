@@ -14,7 +14,7 @@ printf '00  11  Port 1\r\n01  12  Port 2\r\n02  71  A=... A=A+1\r\n03  54  ...=A
     >"$work/loop.qeb"
 steps=20000000
 TIMEFORMAT='%3U %3S'
-cpu=$( { time "$qeb" sim "$work/loop.qeb" --quiet --max-steps "$steps" >/dev/null; } 2>&1 | tail -1)
+cpu=$( { time "$qeb" sim "$work/loop.qeb" --quiet --max-steps "$steps" >/dev/null || true; } 2>&1 | tail -1)
 read -r user sys <<<"$cpu"
 awk -v n="$steps" -v u="$user" -v s="$sys" 'BEGIN {
     cpu = u + s; if (cpu <= 0) cpu = 0.001

@@ -6,17 +6,17 @@
 #include "sim/simtrace.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <cstdio>
+#include <ctime>
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     constexpr qeb::Millis kMinutes = 10 * 60 * 1000;
-    qeb::SimTrace trace(kMinutes);
+    qeb::SimTrace trace;
     qeb::TraceSample sample;
     for (qeb::Millis t = 0; t <= kMinutes; ++t) {
         sample.time = t;
@@ -32,12 +32,16 @@ int main(int argc, char **argv)
     timeline.setSpan(kMinutes);
     timeline.setNow(kMinutes, true);
     QImage image(timeline.size(), QImage::Format_ARGB32_Premultiplied);
-    constexpr int kPaints = 5;
-    QElapsedTimer clock;
-    clock.start();
+    constexpr int kPaints = 20;
+    timeline.render(&image); // the first lays out fonts and caches
+    // CPU time, so that other work on the machine does not count.
+    const std::clock_t began = std::clock();
     for (int i = 0; i < kPaints; ++i)
         timeline.render(&image);
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6 / kPaints;
-    std::printf("FIGURE timeline repaint, 10 min at 1 line/ms, 800 px: %.2f ms (goal <= 20)\n", ms);
+    const double ms =
+        1000.0 * static_cast<double>(std::clock() - began) / CLOCKS_PER_SEC / kPaints;
+    std::printf("FIGURE timeline repaint, 10 min at 1 line/ms, 800 px: %.2f ms CPU (goal <= 20)\n", ms);
+    std::printf("FIGURE timeline repaint points: %d for 800 px (goal <= %d)\n",
+                timeline.lastPaintPoints(), 4 * 11 * 800 + 11);
     return 0;
 }

@@ -120,7 +120,7 @@ void SimRun::start(const ProgramLines &lines)
     if (isRunning())
         return;
     m_lines = &lines;
-    m_mnemonics.assign(static_cast<std::size_t>(lines.count()), std::string());
+    m_decoded.assign(static_cast<std::size_t>(lines.count()), DecodedLine());
     m_fetched.assign(static_cast<std::size_t>(lines.count()), false);
     m_machine.DoVarReset();
     m_machine.beginRun(lines.count());
@@ -169,6 +169,12 @@ void SimRun::next()
 void SimRun::setBreakpoints(std::function<bool(int)> isBreakpoint)
 {
     m_isBreakpoint = std::move(isBreakpoint);
+}
+
+void SimRun::setLineHooks(std::function<void(int)> executing, std::function<void(Millis)> stepped)
+{
+    m_executingHook = std::move(executing);
+    m_steppedHook = std::move(stepped);
 }
 
 bool SimRun::canGoBack() const
@@ -229,6 +235,8 @@ void SimRun::executeLine()
     m_passBreakpoint = false;
     showRunningStatus();
     if (inListing) {
+        if (m_executingHook)
+            m_executingHook(static_cast<int>(pc));
         emit executing(static_cast<int>(pc));
         if (!isRunning())
             return;
@@ -243,10 +251,10 @@ void SimRun::executeLine()
     }
     const auto index = static_cast<std::size_t>(pc);
     if (!m_fetched[index]) {
-        m_mnemonics[index] = mnemonicOf(m_lines->line(static_cast<int>(pc)));
+        m_decoded[index] = DecodedLine(mnemonicOf(m_lines->line(static_cast<int>(pc))));
         m_fetched[index] = true;
     }
-    const StepResult result = m_machine.execute(m_mnemonics[index], m_inputs);
+    const StepResult result = m_machine.execute(m_decoded[index], m_inputs);
     if (result.outcome == StepOutcome::Fault) {
         finish(RunEnd::Fault, QString::fromStdString(result.fault));
         return;
@@ -271,6 +279,8 @@ void SimRun::executeLine()
     const Millis wait = scaledWait(result.wait, m_speed);
     m_due = addMillis(std::max(m_due, ran), addMillis(wait, kStepPause));
     m_scheduler.callAt(m_due, [this] { afterPause(); });
+    if (m_steppedHook)
+        m_steppedHook(result.wait);
     emit stepped(result.wait);
 }
 

@@ -92,6 +92,9 @@ public:
     // Lines on which a run pauses before executing them, as line-by-line mode pauses; next()
     // then executes the line. Asked each time a run reaches a line; none by default.
     void setBreakpoints(std::function<bool(int index)> isBreakpoint);
+    // Called beside executing() and stepped(), with their arguments: the cheap way for a
+    // caller that follows every line of a long run (a signal costs more than a line).
+    void setLineHooks(std::function<void(int index)> executing, std::function<void(Millis wait)> stepped);
     // While paused (Next offered), and after a run ended until the next start or showing:
     // undoes the last executed line, so that the machine, the simulated time, the trace and
     // the highlighted line are as they were before it; the inputs stay as they are. An ended
@@ -156,7 +159,7 @@ private:
     const ProgramLines *m_lines = nullptr;
     // The mnemonic of each line of the run, read at its first fetch: a loop's lines are read
     // and parsed once, not on every pass.
-    std::vector<std::string> m_mnemonics;
+    std::vector<DecodedLine> m_decoded;
     std::vector<bool> m_fetched;
     Phase m_phase = Phase::Idle;
     // When the current line was due; the next one is due its wait and the pause after the
@@ -172,6 +175,8 @@ private:
     bool m_statusRunning = false;
     SimSpeed m_speed = SimSpeed::RealTime;
     std::function<bool(int)> m_isBreakpoint;
+    std::function<void(int)> m_executingHook;
+    std::function<void(Millis)> m_steppedHook;
     StepHistory m_history;
     SimTrace m_trace;
     bool m_tracing = true;

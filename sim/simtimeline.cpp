@@ -264,7 +264,9 @@ void SimTimeline::paintEvent(QPaintEvent *)
         if (m_trace && !m_trace->empty()) {
             const QPolygon line = rowLine(row.bit, row.height, top, left, right);
             m_paintPoints += line.size();
-            painter.setPen(QPen(shape(row.colour), 1.5));
+            // One pixel wide: a wider pen is stroked as a path, which costs a run of many
+            // changes far more than its few columns.
+            painter.setPen(QPen(shape(row.colour), 1));
             painter.drawPolyline(line);
         }
         top += row.height;

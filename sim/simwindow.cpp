@@ -373,11 +373,7 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     });
     key(kBreakpointKey, &TFormSim::toggleBreakpointShown);
     connect(m_timeline, &SimTimeline::saveAsVcd, this, &TFormSim::SaveVcdClick);
-    connect(m_timelineTick, &QTimer::timeout, this, [this] {
-        showProgress();
-        if (!m_run->inWait())
-            m_timelineTick->stop();
-    });
+    connect(m_timelineTick, &QTimer::timeout, this, &TFormSim::showProgress);
     m_run->setBreakpoints([this](int index) { return m_listing.isBreakpoint(index); });
 
     connect(m_run, &SimRun::executing, this, &TFormSim::highlight);
@@ -595,6 +591,9 @@ void TFormSim::SaveVcdClick()
 
 void TFormSim::showProgress()
 {
+    // The strip follows the clock only through a wait: paused, nothing ticks.
+    if (!m_run->inWait())
+        m_timelineTick->stop();
     m_back->setEnabled(m_run->canGoBack());
     if (m_run->isRunning() || !m_simTime->text().isEmpty())
         m_simTime->setText(simulatedTimeText(m_run->simulatedTime()));

@@ -160,14 +160,14 @@ int runSim(const Args &args)
     Millis waited = 0;
     int index = 0;
     RunEnd end = RunEnd::Aborted;
-    QObject::connect(&run, &SimRun::executing, [&](int executing) {
+    const auto executing = [&](int executing) {
         ++step;
         index = executing;
         const auto [first, last] = options.changes.equal_range(step);
         for (auto it = first; it != last; ++it)
             apply(it->second, options.inputs);
-    });
-    QObject::connect(&run, &SimRun::stepped, [&](qint64 wait) {
+    };
+    const auto stepped = [&](Millis wait) {
         waited = addMillis(waited, wait);
         if (!options.quiet) {
             std::cout << step << '\t' << lineIndexText(index);
@@ -183,7 +183,8 @@ int runSim(const Args &args)
         // A program that ends with the last allowed line has not been cut short.
         if (step >= options.maxSteps && !machine.atEnd())
             run.stop();
-    });
+    };
+    run.setLineHooks(executing, stepped);
     QObject::connect(&run, &SimRun::ended, [&](RunEnd how) {
         end = how;
         if (options.realtime)
