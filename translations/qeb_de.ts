@@ -299,6 +299,25 @@
     </message>
 </context>
 <context>
+    <name>qeb::ProgramMenu</name>
+    <message>
+        <source>&amp;Program</source>
+        <translation>&amp;Programm</translation>
+    </message>
+    <message>
+        <source>Simulate</source>
+        <translation>Simulieren</translation>
+    </message>
+    <message>
+        <source>Start Programing</source>
+        <translation>Programmieren</translation>
+    </message>
+    <message>
+        <source>Toggle breakpoint</source>
+        <translation>Haltepunkt setzen/entfernen</translation>
+    </message>
+</context>
+<context>
     <name>qeb::ProgrammingRun</name>
     <message>
         <source>A programming run is still shown</source>
@@ -444,12 +463,36 @@
         <source>ERROR. </source>
         <translation>FEHLER. </translation>
     </message>
+    <message>
+        <source>C* %1   D* %2   Page %3   Return %4</source>
+        <translation>C* %1   D* %2   Seite %3   Rücksprung %4</translation>
+    </message>
 </context>
 <context>
     <name>qeb::SimTimeline</name>
     <message>
         <source>Save as VCD…</source>
         <translation>Als VCD speichern…</translation>
+    </message>
+    <message>
+        <source>pressed</source>
+        <translation>gedrückt</translation>
+    </message>
+    <message>
+        <source>released</source>
+        <translation>losgelassen</translation>
+    </message>
+    <message>
+        <source>In%1 %2</source>
+        <translation>In%1 %2</translation>
+    </message>
+    <message>
+        <source>checked</source>
+        <translation>angehakt</translation>
+    </message>
+    <message>
+        <source>unchecked</source>
+        <translation>nicht angehakt</translation>
     </message>
 </context>
 <context>
@@ -840,6 +883,30 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
     <message>
         <source>Show the outputs and inputs over time</source>
         <translation>Ausgänge und Eingänge im Zeitverlauf zeigen</translation>
+    </message>
+    <message>
+        <source>Start the run, or let a paused run go on</source>
+        <translation>Lauf starten oder einen angehaltenen Lauf fortsetzen</translation>
+    </message>
+    <message>
+        <source>Execute the next line</source>
+        <translation>Nächste Zeile ausführen</translation>
+    </message>
+    <message>
+        <source>End the run</source>
+        <translation>Lauf beenden</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Show the loop counters of C* and D*, the page and the line Return goes back to</source>
+        <translation>Schleifenzähler von C* und D*, die Seite und die Zeile zeigen, zu der Return zurückkehrt</translation>
+    </message>
+    <message>
+        <source>The run was longer than the simulator keeps: the file holds it from %1 s on.</source>
+        <translation>Der Lauf war länger, als der Simulator aufbewahrt: Die Datei enthält ihn ab %1 s.</translation>
     </message>
 </context>
 </TS>
