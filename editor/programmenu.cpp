@@ -10,11 +10,12 @@ namespace qeb {
 
 namespace {
 
-// "Text<Tab>Key": a menu shows the key at the right without owning the shortcut, which stays
-// with the control that has it.
-QString withKey(const QString &text, const QKeySequence &key)
+// The menu shows the key; the key stays the control's: bound to the menu alone, the item's
+// shortcut never competes with the button's or the margin's.
+void showKey(QAction *action, const QKeySequence &key)
 {
-    return text + QLatin1Char('\t') + key.toString(QKeySequence::NativeText);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
 }
 
 } // namespace
@@ -26,19 +27,19 @@ ProgramMenu::ProgramMenu(QMenuBar *bar, QAction *before, QAbstractButton *simula
     QMenu *menu = new QMenu(tr("&Program"), bar);
     menu->setObjectName(QStringLiteral("Program1"));
     bar->insertMenu(before, menu);
-    const auto item = [menu](const char *name, const QString &text) {
+    const auto item = [menu](const char *name, const QString &text, const QKeySequence &key) {
         QAction *action = menu->addAction(text);
         action->setObjectName(QLatin1String(name));
+        showKey(action, key);
         return action;
     };
-    QAction *simulateItem = item("Simulate1", withKey(tr("Simulate"), simulate->shortcut()));
+    QAction *simulateItem = item("Simulate1", tr("Simulate"), simulate->shortcut());
     connect(simulateItem, &QAction::triggered, simulate, &QAbstractButton::click);
-    QAction *programItem =
-        item("StartProgram1", withKey(tr("Start Programing"), program->shortcut()));
+    QAction *programItem = item("StartProgram1", tr("Start Programing"), program->shortcut());
     connect(programItem, &QAction::triggered, program, &QAbstractButton::click);
     menu->addSeparator();
     QAction *breakpointItem =
-        item("ToggleBreakpoint1", withKey(tr("Toggle breakpoint"), QKeySequence(Qt::Key_F9)));
+        item("ToggleBreakpoint1", tr("Toggle breakpoint"), QKeySequence(Qt::Key_F9));
     connect(breakpointItem, &QAction::triggered, this, std::move(toggleBreakpoint));
 }
 

@@ -115,10 +115,10 @@ constexpr QKeyCombination kBreakpointKey(Qt::Key_F9);
 constexpr int kFarthestPlace = 100000;
 constexpr const char *kVcdFilter = "Value Change Dump|*.vcd";
 
-// "What it does (F10)": a tooltip that tells the key.
+// "What it does (F10)": a tooltip, its %1 the key.
 QString withKey(const QString &tip, QKeyCombination key)
 {
-    return QStringLiteral("%1 (%2)").arg(tip, QKeySequence(key).toString(QKeySequence::NativeText));
+    return tip.arg(QKeySequence(key).toString(QKeySequence::NativeText));
 }
 
 // "x,y" of a stored place; nothing unless both are whole numbers within reach.
@@ -290,10 +290,10 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_back->setGeometry(kBackPlace);
     m_back->setFont(smallFont(this));
     m_back->setEnabled(false);
-    m_back->setToolTip(withKey(tr("Take the last executed line back"), kBackKey));
-    m_start->setToolTip(withKey(tr("Start the run, or let a paused run go on"), kStartKey));
-    m_next->setToolTip(withKey(tr("Execute the next line"), kNextKey));
-    m_stop->setToolTip(withKey(tr("End the run"), kStopKey));
+    m_back->setToolTip(withKey(tr("Take the last executed line back (%1)"), kBackKey));
+    m_start->setToolTip(withKey(tr("Start the run, or let a paused run go on (%1)"), kStartKey));
+    m_next->setToolTip(withKey(tr("Execute the next line (%1)"), kNextKey));
+    m_stop->setToolTip(withKey(tr("End the run (%1)"), kStopKey));
     for (QPushButton *button : {m_start, m_stop, m_next, m_close, m_back})
         button->setAutoDefault(false);
 

@@ -869,10 +869,6 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
         <translation>Zurück</translation>
     </message>
     <message>
-        <source>Take the last executed line back</source>
-        <translation>Die zuletzt ausgeführte Zeile zurücknehmen</translation>
-    </message>
-    <message>
         <source>How fast Wait lines pass</source>
         <translation>Wie schnell Wait-Zeilen ablaufen</translation>
     </message>
@@ -885,18 +881,6 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
         <translation>Ausgänge und Eingänge im Zeitverlauf zeigen</translation>
     </message>
     <message>
-        <source>Start the run, or let a paused run go on</source>
-        <translation>Lauf starten oder einen angehaltenen Lauf fortsetzen</translation>
-    </message>
-    <message>
-        <source>Execute the next line</source>
-        <translation>Nächste Zeile ausführen</translation>
-    </message>
-    <message>
-        <source>End the run</source>
-        <translation>Lauf beenden</translation>
-    </message>
-    <message>
         <source>Registers</source>
         <translation>Register</translation>
     </message>
@@ -907,6 +891,22 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
     <message>
         <source>The run was longer than the simulator keeps: the file holds it from %1 s on.</source>
         <translation>Der Lauf war länger, als der Simulator aufbewahrt: Die Datei enthält ihn ab %1 s.</translation>
+    </message>
+    <message>
+        <source>Take the last executed line back (%1)</source>
+        <translation>Die zuletzt ausgeführte Zeile zurücknehmen (%1)</translation>
+    </message>
+    <message>
+        <source>Start the run, or let a paused run go on (%1)</source>
+        <translation>Lauf starten oder einen angehaltenen Lauf fortsetzen (%1)</translation>
+    </message>
+    <message>
+        <source>Execute the next line (%1)</source>
+        <translation>Nächste Zeile ausführen (%1)</translation>
+    </message>
+    <message>
+        <source>End the run (%1)</source>
+        <translation>Lauf beenden (%1)</translation>
     </message>
 </context>
 </TS>
