@@ -4,9 +4,11 @@
 #include "editor/breakpointmargin.h"
 #include "editor/listingview.h"
 #include "editor/mainwindow.h"
+#include "editor/programmenu.h"
 #include "sim/breakpoints.h"
 #include "sim/simwindow.h"
 
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace qeb {
@@ -25,6 +27,7 @@ public:
     // Silent: the line editor stays bound to its own line.
     void highlight(int index) override { m_form.selectLine(index); }
     bool isBreakpoint(int index) const override { return m_form.breakpoints().contains(index); }
+    void toggleBreakpoint(int index) override { m_form.breakpoints().toggle(index); }
 
 private:
     TForm1 &m_form;
@@ -41,7 +44,9 @@ void TForm1::setupSimulator()
     // Breakpoints follow the listing's rows through every edit.
     m_breakpoints = new BreakpointSet(this);
     m_breakpoints->follow(ListBox1->model());
-    new BreakpointMargin(ListBox1, *m_breakpoints);
+    auto *margin = new BreakpointMargin(ListBox1, *m_breakpoints);
+    new ProgramMenu(menuBar(), Help1->menuAction(), SimBtn, ProgBtn,
+                    [margin] { margin->toggleSelected(); });
     connect(SimBtn, &QPushButton::clicked, this, &TForm1::SimBtnClick);
 }
 

@@ -151,9 +151,38 @@ StepResult SimMachine::step(const ProgramLines &lines, const SimInputs &inputs)
         result.outcome = StepOutcome::FetchFailed;
         return result;
     }
-    const std::string t = mnemonicOf(lines.line(static_cast<int>(m_pc)));
-    const bool endLine = isEndMnemonic(t);
-    const bool jumpBack = contains(t, "Jump -");
+    return execute(DecodedLine(mnemonicOf(lines.line(static_cast<int>(m_pc)))), inputs);
+}
+
+DecodedLine::DecodedLine(std::string mnemonic) : text(std::move(mnemonic))
+{
+    const auto mark = [this](Rule rule, bool applies) {
+        if (applies)
+            rules |= 1u << rule;
+    };
+    mark(EndLine, isEndMnemonic(text));
+    mark(JumpBack, contains(text, "Jump -"));
+    mark(SetA, contains(text, "A= "));
+    mark(FromA, contains(text, "...=A"));
+    mark(ToA, contains(text, "A=..."));
+    mark(PortRule, contains(text, "Port"));
+    mark(WaitRule, contains(text, "Wait"));
+    mark(PageRule, contains(text, "Page"));
+    mark(JumpRule, contains(text, "Jump"));
+    mark(CallRule, contains(text, "Call"));
+    mark(ReturnRule, contains(text, "Return"));
+    mark(CLoop, contains(text, "C *"));
+    mark(DLoop, contains(text, "D *"));
+    mark(SkipRule, contains(text, "Skip if"));
+}
+
+StepResult SimMachine::execute(const DecodedLine &line, const SimInputs &inputs)
+{
+    StepResult result;
+    const std::string &t = line.text;
+    const auto has = [&line](DecodedLine::Rule rule) { return line.has(rule); };
+    const bool endLine = has(DecodedLine::EndLine);
+    const bool jumpBack = has(DecodedLine::JumpBack);
     std::int64_t w = m_pc;
     std::string &fault = result.fault;
     std::int32_t number = 0;
@@ -161,20 +190,20 @@ StepResult SimMachine::step(const ProgramLines &lines, const SimInputs &inputs)
     // Every rule whose keyword occurs is carried out, in this order; the first fault
     // abandons the line with the effects of the rules before it.
     bool ok = true;
-    if (ok && contains(t, "A= "))
+    if (ok && has(DecodedLine::SetA))
         ok = DoVarA(t, fault);
-    if (ok && contains(t, "...=A"))
+    if (ok && has(DecodedLine::FromA))
         ok = DoXA(t, inputs, fault);
-    if (ok && contains(t, "A=..."))
+    if (ok && has(DecodedLine::ToA))
         ok = DoAX(t, inputs, fault);
     if (ok && jumpBack && !endLine) {
         ok = readNumber(from(t, 7), number, fault);
         if (ok)
             w = w - number - 1;
     }
-    if (ok && contains(t, "Port"))
+    if (ok && has(DecodedLine::PortRule))
         ok = Port(t, inputs, fault);
-    if (ok && contains(t, "Wait")) {
+    if (ok && has(DecodedLine::WaitRule)) {
         const std::string v = from(t, 6);
         const auto ms = v.find("ms");
         const bool inMillis = ms != std::string::npos;
@@ -187,24 +216,24 @@ StepResult SimMachine::step(const ProgramLines &lines, const SimInputs &inputs)
             result.wait = std::max<std::int64_t>(0, inMillis ? std::int64_t{number}
                                                              : number * kMillisPerSecond);
     }
-    if (ok && contains(t, "Page")) {
+    if (ok && has(DecodedLine::PageRule)) {
         ok = readNumber(from(t, 6), number, fault);
         if (ok)
             m_page = number;
     }
-    if (ok && contains(t, "Jump") && !jumpBack && !endLine)
+    if (ok && has(DecodedLine::JumpRule) && !jumpBack && !endLine)
         ok = Jump2(t, w, fault);
-    if (ok && contains(t, "Call")) {
+    if (ok && has(DecodedLine::CallRule)) {
         m_return = w;
         ok = Call(t, w, fault);
     }
-    if (ok && contains(t, "Return"))
+    if (ok && has(DecodedLine::ReturnRule))
         w = m_return;
-    if (ok && contains(t, "C *"))
+    if (ok && has(DecodedLine::CLoop))
         ok = CMal(t, w, fault);
-    if (ok && contains(t, "D *"))
+    if (ok && has(DecodedLine::DLoop))
         ok = DMal(t, w, fault);
-    if (ok && contains(t, "Skip if"))
+    if (ok && has(DecodedLine::SkipRule))
         w += SkipIf(t, inputs);
     if (!ok) {
         result.outcome = StepOutcome::Fault;

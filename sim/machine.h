@@ -104,6 +104,22 @@ inline constexpr const char *kInvalidFloatOperation =
     QT_TRANSLATE_NOOP("qeb::SimMachine", "Invalid floating point operation");
 std::string pwmLevelMessage(std::int64_t level);
 
+// A line's mnemonic with the rules its keywords trigger found once, so a line run many times
+// is searched for its keywords only once.
+struct DecodedLine
+{
+    enum Rule {
+        EndLine, JumpBack, SetA, FromA, ToA, PortRule, WaitRule, PageRule,
+        JumpRule, CallRule, ReturnRule, CLoop, DLoop, SkipRule,
+    };
+    DecodedLine() = default;
+    explicit DecodedLine(std::string mnemonic);
+    bool has(Rule rule) const { return (rules >> rule) & 1u; }
+
+    std::string text;
+    std::uint32_t rules = 0;
+};
+
 // The controller's state and the execution of one line.
 class SimMachine
 {
@@ -119,6 +135,9 @@ public:
     void beginRun(int lineCount);
 
     StepResult step(const ProgramLines &lines, const SimInputs &inputs);
+    // step() with the line at PC already fetched and decoded; PC lies within the listing
+    // (0 <= pc() < lineCount()).
+    StepResult execute(const DecodedLine &line, const SimInputs &inputs);
     // The last line has been passed: the program has ended.
     bool atEnd() const { return m_pc == m_lineCount; }
 

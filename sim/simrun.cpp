@@ -1,10 +1,13 @@
 #include "sim/simrun.h"
 
+#include "model/instructionset.h"
 #include "model/listing.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 
 namespace qeb {
@@ -56,17 +59,33 @@ Millis scaledWait(Millis wait, SimSpeed speed)
     return factor == 0 ? 0 : wait / factor + (wait % factor != 0 ? 1 : 0);
 }
 
+QString secondsNumber(Millis ms)
+{
+    int decimals = 3;
+    for (Millis rest = ms % 1000; decimals > 0 && rest % 10 == 0; rest /= 10)
+        --decimals;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (decimals == 0)
+        return locale.toString(ms / 1000);
+    return locale.toString(static_cast<double>(ms) / 1000.0, 'f', decimals);
+}
+
 QString simulatedTimeText(Millis simulated)
 {
-    QString seconds = QString::number(simulated / 1000);
-    const Millis fraction = simulated % 1000;
-    if (fraction != 0) {
-        QString digits = QStringLiteral("%1").arg(fraction, 3, 10, QLatin1Char('0'));
-        while (digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        seconds += QLatin1Char('.') + digits;
-    }
-    return QCoreApplication::translate("qeb::SimRun", "%1 s simulated").arg(seconds);
+    return QCoreApplication::translate("qeb::SimRun", "%1 s simulated").arg(secondsNumber(simulated));
+}
+
+QString hiddenStateText(std::int64_t cLoop, std::int64_t dLoop, std::int64_t page,
+                        std::int64_t returnIndex)
+{
+    const auto counter = [](std::int64_t value) {
+        return value < 0 ? QStringLiteral("-") : QString::number(value);
+    };
+    return QCoreApplication::translate("qeb::SimRun", "C* %1   D* %2   Page %3   Return %4")
+        .arg(counter(cLoop), counter(dLoop), QString::number(page),
+             QString::fromStdString(addressText(static_cast<int>(
+                 std::clamp<std::int64_t>(returnIndex, INT_MIN, INT_MAX)))));
 }
 
 QString breakpointStatus(int index)
@@ -91,6 +110,9 @@ void SimRun::prepareShow()
     setStatus(QString());
     m_machine.switchOutputsOff();
     m_machine.resetLoops();
+    // A new showing is idle: nothing of the last run to go back over.
+    m_lines = nullptr;
+    m_history.clear();
 }
 
 void SimRun::start(const ProgramLines &lines)
@@ -98,18 +120,23 @@ void SimRun::start(const ProgramLines &lines)
     if (isRunning())
         return;
     m_lines = &lines;
+    m_decoded.assign(static_cast<std::size_t>(lines.count()), DecodedLine());
+    m_fetched.assign(static_cast<std::size_t>(lines.count()), false);
     m_machine.DoVarReset();
     m_machine.beginRun(lines.count());
     m_history.clear();
     m_simulated = 0;
     m_wait = 0;
+    // The first line is highlighted as it runs: so it is before any line has run.
+    m_shownLine = 0;
     m_trace.clear();
-    m_trace.record(sampleOf(m_machine, m_inputs, 0, 0));
+    if (m_tracing)
+        m_trace.record(sampleOf(m_machine, m_inputs, 0, 0));
     m_passBreakpoint = false;
     m_stepAllowed = true;
     m_phase = Phase::Pausing;
     m_due = m_scheduler.now();
-    setStatus(statusText(kStatusRunning));
+    showRunningStatus();
     emit runningChanged(true);
     executeLine();
 }
@@ -144,9 +171,17 @@ void SimRun::setBreakpoints(std::function<bool(int)> isBreakpoint)
     m_isBreakpoint = std::move(isBreakpoint);
 }
 
+void SimRun::setLineHooks(std::function<void(int)> executing, std::function<void(Millis)> stepped)
+{
+    m_executingHook = std::move(executing);
+    m_steppedHook = std::move(stepped);
+}
+
 bool SimRun::canGoBack() const
 {
-    return isRunning() && m_nextArmed && !m_history.empty();
+    if (!m_lines || m_history.empty())
+        return false;
+    return !isRunning() || m_nextArmed;
 }
 
 void SimRun::back()
@@ -154,18 +189,24 @@ void SimRun::back()
     if (!canGoBack())
         return;
     m_scheduler.cancel();
-    RunSnapshot before = m_history.pop();
+    const RunSnapshot &before = m_history.pop();
     // The whole state, the input value as the line found it included; the inputs themselves
     // are the user's and stay as they are.
     m_machine = before.machine;
     m_simulated = before.simulated;
+    m_shownLine = before.shownLine;
     m_wait = 0;
-    m_trace.rewind(before.trace);
+    if (m_tracing)
+        m_trace.dropLast();
+    const bool wasRunning = isRunning();
     m_phase = Phase::AwaitingNext;
     m_stepAllowed = false;
     m_passBreakpoint = true;
-    setStatus(statusText(kStatusRunning));
-    emit wentBack(static_cast<int>(m_machine.pc()));
+    setNextArmed(true);
+    showRunningStatus();
+    if (!wasRunning)
+        emit runningChanged(true);
+    emit wentBack(m_shownLine);
 }
 
 Millis SimRun::simulatedNow() const
@@ -192,28 +233,43 @@ void SimRun::executeLine()
         return;
     }
     m_passBreakpoint = false;
-    if (m_status != statusText(kStatusRunning))
-        setStatus(statusText(kStatusRunning));
+    showRunningStatus();
     if (inListing) {
+        if (m_executingHook)
+            m_executingHook(static_cast<int>(pc));
         emit executing(static_cast<int>(pc));
         if (!isRunning())
             return;
     }
-    RunSnapshot before{m_machine, m_simulated, m_trace.mark()};
-    const StepResult result = m_machine.step(*m_lines, m_inputs);
-    if (result.outcome == StepOutcome::FetchFailed) {
+    RunSnapshot &before = m_history.next();
+    before.machine = m_machine;
+    before.simulated = m_simulated;
+    before.shownLine = m_shownLine;
+    if (!inListing) {
         finish(RunEnd::JumpNotPossible);
         return;
     }
+    const auto index = static_cast<std::size_t>(pc);
+    if (!m_fetched[index]) {
+        m_decoded[index] = DecodedLine(mnemonicOf(m_lines->line(static_cast<int>(pc))));
+        m_fetched[index] = true;
+    }
+    const StepResult result = m_machine.execute(m_decoded[index], m_inputs);
     if (result.outcome == StepOutcome::Fault) {
         finish(RunEnd::Fault, QString::fromStdString(result.fault));
         return;
     }
-    m_history.push(std::move(before));
-    m_trace.record(sampleOf(m_machine, m_inputs, m_simulated, static_cast<int>(pc)));
+    m_history.commit();
+    m_shownLine = static_cast<int>(pc);
+    // The line takes its own step of simulated time; its changes show at the step's end and
+    // its wait follows.
+    m_simulated = addMillis(m_simulated, kLineTime);
+    if (m_tracing)
+        m_trace.record(sampleOf(m_machine, m_inputs, m_simulated, static_cast<int>(pc)));
+    const Millis ran = m_scheduler.now();
     m_waitStart = m_simulated;
     m_wait = result.wait;
-    m_waitBegan = m_scheduler.now();
+    m_waitBegan = ran;
     m_simulated = addMillis(m_simulated, result.wait);
     if (m_lineByLine) {
         m_stepAllowed = false;
@@ -221,8 +277,10 @@ void SimRun::executeLine()
     }
     m_phase = Phase::Pausing;
     const Millis wait = scaledWait(result.wait, m_speed);
-    m_due = std::max(addMillis(m_due, addMillis(wait, kStepPause)), m_scheduler.now());
+    m_due = addMillis(std::max(m_due, ran), addMillis(wait, kStepPause));
     m_scheduler.callAt(m_due, [this] { afterPause(); });
+    if (m_steppedHook)
+        m_steppedHook(result.wait);
     emit stepped(result.wait);
 }
 
@@ -240,7 +298,7 @@ void SimRun::finish(RunEnd how, const QString &fault)
 {
     m_scheduler.cancel();
     m_phase = Phase::Idle;
-    m_lines = nullptr;
+    // The lines stay known: the run can still be taken back until the next start.
     switch (how) {
     case RunEnd::Program:
         setStatus(statusText(kStatusEnd));
@@ -270,7 +328,16 @@ void SimRun::setNextArmed(bool armed)
 void SimRun::setStatus(const QString &status)
 {
     m_status = status;
+    m_statusRunning = false;
     emit statusChanged(status);
+}
+
+void SimRun::showRunningStatus()
+{
+    if (m_statusRunning)
+        return;
+    setStatus(statusText(kStatusRunning));
+    m_statusRunning = true;
 }
 
 } // namespace qeb

@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace qeb {
 
@@ -43,8 +45,15 @@ inline constexpr int kSimSpeedCount = 4;
 QString speedText(SimSpeed speed);
 // The real time a Wait line asking for wait ms takes at speed.
 Millis scaledWait(Millis wait, SimSpeed speed);
+// Seconds as exact as the milliseconds need, in the interface language's number format
+// ("12.5", German "12,5").
+QString secondsNumber(Millis ms);
 // "12.5 s simulated": simulated time in seconds, as exact as the milliseconds need.
 QString simulatedTimeText(Millis simulated);
+// The hidden registers as the read-outs show them: "C* 2   D* -   Page 0   Return 03", a loop
+// counter that is not counting shown as "-".
+QString hiddenStateText(std::int64_t cLoop, std::int64_t dLoop, std::int64_t page,
+                        std::int64_t returnIndex);
 // "Breakpoint at line 03 reached", with the address as the listing shows it.
 QString breakpointStatus(int index);
 
@@ -83,20 +92,32 @@ public:
     // Lines on which a run pauses before executing them, as line-by-line mode pauses; next()
     // then executes the line. Asked each time a run reaches a line; none by default.
     void setBreakpoints(std::function<bool(int index)> isBreakpoint);
-    // While paused (Next offered): undoes the last executed line, so that the machine, the
-    // simulated time and the trace are as they were before it; the inputs stay as they are.
-    // Up to kStepBackLimit lines.
+    // Called beside executing() and stepped(), with their arguments: the cheap way for a
+    // caller that follows every line of a long run (a signal costs more than a line).
+    void setLineHooks(std::function<void(int index)> executing, std::function<void(Millis wait)> stepped);
+    // While paused (Next offered), and after a run ended until the next start or showing:
+    // undoes the last executed line, so that the machine, the simulated time, the trace and
+    // the highlighted line are as they were before it; the inputs stay as they are. An ended
+    // run so taken back is paused again, and Next runs on from there. Up to kStepBackLimit
+    // lines.
     void back();
     bool canGoBack() const;
-    // Sum of the waits of the lines executed in this run, ms.
+    // Simulated time of the lines executed in this run, ms: kLineTime for every line plus
+    // its wait.
     Millis simulatedTime() const { return m_simulated; }
     // The simulated time the run has reached, part of a wait going on included.
     Millis simulatedNow() const;
-    // Outputs and inputs over simulated time; by default everything since the run's start.
+    // Outputs, inputs and hidden registers over simulated time, since the run's start up to
+    // the trace's limit; kept only while tracing is on (it is by default).
     const SimTrace &trace() const { return m_trace; }
-    void setTraceWindow(Millis window) { m_trace = SimTrace(window); }
+    void setTracing(bool on) { m_tracing = on; }
+    // The line highlighted after the last executed one: that line, or -1 before any.
+    int shownLine() const { return m_shownLine; }
 
     bool isRunning() const { return m_phase != Phase::Idle; }
+    // A Wait line's wait is passing in real time: the only time a view must follow the
+    // clock between two lines.
+    bool inWait() const { return m_phase == Phase::Pausing && scaledWait(m_wait, m_speed) > 0; }
     // Whether Next is offered (enabled and bold): after a line in line-by-line mode until
     // next() or stop(); a run's end leaves it as it is.
     bool nextArmed() const { return m_nextArmed; }
@@ -110,7 +131,7 @@ signals:
     void nextArmedChanged(bool armed);
     // The run paused before line index, a breakpoint.
     void breakpointReached(int index);
-    // back() undid a line; index is the line executed next.
+    // back() undid a line; index is the line highlighted as it was then (-1 for none).
     void wentBack(int index);
     void runningChanged(bool running);
     void statusChanged(const QString &status);
@@ -129,14 +150,21 @@ private:
     void finish(RunEnd how, const QString &fault = QString());
     void setNextArmed(bool armed);
     void setStatus(const QString &status);
+    // "Simulation is running...", looked up only when the status was another.
+    void showRunningStatus();
 
     SimMachine &m_machine;
     const SimInputs &m_inputs;
     Scheduler &m_scheduler;
     const ProgramLines *m_lines = nullptr;
+    // The mnemonic of each line of the run, read at its first fetch: a loop's lines are read
+    // and parsed once, not on every pass.
+    std::vector<DecodedLine> m_decoded;
+    std::vector<bool> m_fetched;
     Phase m_phase = Phase::Idle;
-    // When the current line was due; the next one is due its wait and the pause later, so
-    // timer lateness does not add up over a run.
+    // When the current line was due; the next one is due its wait and the pause after the
+    // line ran, or after it was due when it ran in time, so a late line is never held short
+    // and timer lateness does not add up while the machine keeps up.
     Millis m_due = 0;
     bool m_stepAllowed = false;
     bool m_lineByLine = false;
@@ -144,10 +172,15 @@ private:
     // The next line runs even if it is a breakpoint: the user asked for it with Next.
     bool m_passBreakpoint = false;
     QString m_status;
+    bool m_statusRunning = false;
     SimSpeed m_speed = SimSpeed::RealTime;
     std::function<bool(int)> m_isBreakpoint;
+    std::function<void(int)> m_executingHook;
+    std::function<void(Millis)> m_steppedHook;
     StepHistory m_history;
     SimTrace m_trace;
+    bool m_tracing = true;
+    int m_shownLine = -1;
     Millis m_simulated = 0;
     // The wait going on: its simulated start, length and real start.
     Millis m_waitStart = 0;

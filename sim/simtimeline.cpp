@@ -1,6 +1,7 @@
 #include "sim/simtimeline.h"
 
 #include "uicommon/owncolours.h"
+#include "sim/simrun.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -38,13 +39,15 @@ constexpr QColor kNowColour(128, 128, 128);
 constexpr QColor kPauseColour(255, 140, 0);
 constexpr QColor kHoverColour(0, 0, 0);
 
-// One drawn row: its label, height, colour and the level of a sample, 0..1.
+// One drawn row: its label, height, colour and which value it draws: a bit of levelBits(),
+// or the PWM level for kPwmRow.
+constexpr int kPwmRow = -1;
 struct Row
 {
     const char *label;
     int height;
     QColor colour;
-    std::function<double(const TraceSample &)> level;
+    int bit;
 };
 
 const std::vector<Row> &rows()
@@ -53,21 +56,34 @@ const std::vector<Row> &rows()
         std::vector<Row> r;
         const char *outputs[] = {"Out3", "Out2", "Out1", "Out0"};
         for (int k = kOutputCount - 1; k >= 0; --k)
-            r.push_back({outputs[kOutputCount - 1 - k], kRowHeight, kOutputColour,
-                         [k](const TraceSample &s) { return s.outputs[std::size_t(k)] ? 1.0 : 0.0; }});
-        r.push_back({"PWM", kPwmRowHeight, kPwmColour,
-                     [](const TraceSample &s) { return std::clamp(s.pwm, 0, kMaxLevel) / double(kMaxLevel); }});
-        r.push_back({"S1", kRowHeight, kInputColour,
-                     [](const TraceSample &s) { return s.buttonsPressed[0] ? 1.0 : 0.0; }});
-        r.push_back({"S2", kRowHeight, kInputColour,
-                     [](const TraceSample &s) { return s.buttonsPressed[1] ? 1.0 : 0.0; }});
+            r.push_back({outputs[kOutputCount - 1 - k], kRowHeight, kOutputColour, k});
+        r.push_back({"PWM", kPwmRowHeight, kPwmColour, kPwmRow});
+        r.push_back({"S1", kRowHeight, kInputColour, kButtonBit});
+        r.push_back({"S2", kRowHeight, kInputColour, kButtonBit + 1});
         const char *inputs[] = {"In0", "In1", "In2", "In3"};
         for (int k = 0; k < kInputCount; ++k)
-            r.push_back({inputs[k], kRowHeight, kInputColour,
-                         [k](const TraceSample &s) { return s.inputsLow[std::size_t(k)] ? 1.0 : 0.0; }});
+            r.push_back({inputs[k], kRowHeight, kInputColour, kInputBit + k});
         return r;
     }();
     return all;
+}
+
+// A row's level for a sample, 0..1.
+double levelOf(int bit, const TraceSample &sample)
+{
+    if (bit == kPwmRow)
+        return std::clamp(sample.pwm, 0, kMaxLevel) / double(kMaxLevel);
+    return (levelBits(sample) >> bit) & 1u ? 1.0 : 0.0;
+}
+
+// The lowest and highest level of a row over a summary.
+std::pair<double, double> levelRange(int bit, const TraceSummary &summary)
+{
+    if (bit == kPwmRow)
+        return {std::clamp(summary.pwmMin, 0, kMaxLevel) / double(kMaxLevel),
+                std::clamp(summary.pwmMax, 0, kMaxLevel) / double(kMaxLevel)};
+    return {(summary.allBits >> bit) & 1u ? 1.0 : 0.0,
+            (summary.anyBits >> bit) & 1u ? 1.0 : 0.0};
 }
 
 int rowsHeight(const FontScale &scale)
@@ -80,12 +96,7 @@ int rowsHeight(const FontScale &scale)
 
 QString secondsText(Millis ms)
 {
-    QString text = QString::number(double(ms) / 1000.0, 'f', 3);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text + QStringLiteral(" s");
+    return secondsNumber(ms) + QStringLiteral(" s");
 }
 
 QString bits(const bool *first, std::size_t count, bool highFirst)
@@ -155,7 +166,7 @@ QRect SimTimeline::plotArea() const
 Millis SimTimeline::leftTime() const
 {
     // The strip fills from the left until the run is as long as the strip, then scrolls.
-    const Millis first = m_trace && !m_trace->samples().empty() ? m_trace->samples().front().time : 0;
+    const Millis first = m_trace && !m_trace->empty() ? m_trace->front().time : 0;
     return std::max(first, m_now - m_span);
 }
 
@@ -175,12 +186,8 @@ const TraceSample *SimTimeline::sampleAt(Millis t) const
 {
     if (!m_trace)
         return nullptr;
-    const auto &samples = m_trace->samples();
-    auto after = std::upper_bound(samples.begin(), samples.end(), t,
-                                  [](Millis time, const TraceSample &s) { return time < s.time; });
-    if (after == samples.begin())
-        return nullptr;
-    return &*(after - 1);
+    const std::size_t after = m_trace->upperBound(t);
+    return after == 0 ? nullptr : &(*m_trace)[after - 1];
 }
 
 QString SimTimeline::describeAt(int x) const
@@ -192,12 +199,17 @@ QString SimTimeline::describeAt(int x) const
     const TraceSample *sample = t <= m_now ? sampleAt(t) : nullptr;
     if (!sample)
         return QString();
-    return QStringLiteral("%1\nOut3..0 = %2   PWM = %3\nS1 = %4   S2 = %5   In3..0 = %6")
+    const auto pressed = [](bool down) { return down ? tr("pressed") : tr("released"); };
+    QStringList checked;
+    for (int k = 0; k < kInputCount; ++k)
+        checked << tr("In%1 %2").arg(k).arg(sample->inputsLow[std::size_t(k)] ? tr("checked")
+                                                                              : tr("unchecked"));
+    return QStringLiteral("%1\nOut3..0 = %2   PWM = %3\nS1 %4   S2 %5\n%6\n%7")
         .arg(secondsText(t), bits(sample->outputs.data(), kOutputCount, true))
         .arg(sample->pwm)
-        .arg(sample->buttonsPressed[0] ? 1 : 0)
-        .arg(sample->buttonsPressed[1] ? 1 : 0)
-        .arg(bits(sample->inputsLow.data(), kInputCount, true));
+        .arg(pressed(sample->buttonsPressed[0]), pressed(sample->buttonsPressed[1]),
+             checked.join(QStringLiteral("   ")))
+        .arg(hiddenStateText(sample->cLoop, sample->dLoop, sample->page, sample->returnIndex));
 }
 
 void SimTimeline::paintEvent(QPaintEvent *)
@@ -239,6 +251,7 @@ void SimTimeline::paintEvent(QPaintEvent *)
 
     int top = plot.top();
     const Millis right = std::min(m_now, left + m_span);
+    m_paintPoints = 0;
     for (const Row &design : rows()) {
         Row row = design;
         row.height = m_scale.px(design.height);
@@ -248,26 +261,12 @@ void SimTimeline::paintEvent(QPaintEvent *)
         painter.drawText(QRect(m_scale.px(kMargin), top, m_labelWidth - 2, row.height),
                          Qt::AlignVCenter,
                          QString::fromLatin1(row.label));
-        if (m_trace && !m_trace->samples().empty()) {
-            const auto yOf = [&](double level) {
-                return top + row.height - 3 - int(level * (row.height - 6));
-            };
-            const auto &samples = m_trace->samples();
-            auto it = std::upper_bound(samples.begin(), samples.end(), left,
-                                       [](Millis time, const TraceSample &s) { return time < s.time; });
-            if (it != samples.begin())
-                --it;
-            QPolygon line;
-            for (; it != samples.end() && it->time <= right; ++it) {
-                const int x = xOf(std::max(it->time, left));
-                const int y = yOf(row.level(*it));
-                if (!line.isEmpty())
-                    line << QPoint(x, line.last().y());
-                line << QPoint(x, y);
-            }
-            if (!line.isEmpty())
-                line << QPoint(xOf(right), line.last().y());
-            painter.setPen(QPen(shape(row.colour), 1.5));
+        if (m_trace && !m_trace->empty()) {
+            const QPolygon line = rowLine(row.bit, row.height, top, left, right);
+            m_paintPoints += line.size();
+            // One pixel wide: a wider pen is stroked as a path, which costs a run of many
+            // changes far more than its few columns.
+            painter.setPen(QPen(shape(row.colour), 1));
             painter.drawPolyline(line);
         }
         top += row.height;
@@ -281,6 +280,47 @@ void SimTimeline::paintEvent(QPaintEvent *)
         painter.setPen(QPen(shape(kHoverColour), 1, Qt::DashLine));
         painter.drawLine(m_hoverX, plot.top(), m_hoverX, plot.bottom());
     }
+}
+
+QPolygon SimTimeline::rowLine(int bit, int height, int top, Millis left, Millis right) const
+{
+    // One pixel column at a time: the level in force where it begins, the lowest and highest
+    // level of the lines run within it, and the level where it ends. A few points a column,
+    // however many lines the column holds.
+    const auto yOf = [&](double level) {
+        return top + height - 3 - int(level * (height - 6));
+    };
+    const SimTrace &trace = *m_trace;
+    QPolygon line;
+    const int first = xOf(std::max(left, trace.front().time));
+    const int last = xOf(right);
+    std::size_t begin = trace.upperBound(timeAt(first) - 1);
+    for (int x = first; x <= last; ++x) {
+        const Millis columnEnd = x == last ? right + 1 : timeAt(x + 1);
+        const std::size_t end = std::max(begin, trace.upperBound(columnEnd - 1));
+        TraceSummary summary = trace.summary(begin, end);
+        int startY = 0;
+        if (begin > 0) {
+            const TraceSample &inForce = trace[begin - 1];
+            summary.add(inForce);
+            startY = yOf(levelOf(bit, inForce));
+        } else if (end > begin) {
+            startY = yOf(levelOf(bit, trace[begin]));
+        } else {
+            continue;
+        }
+        const int endY = end > begin ? yOf(levelOf(bit, trace[end - 1])) : startY;
+        const auto [low, high] = levelRange(bit, summary);
+        line << QPoint(x, startY);
+        if (low != high)
+            line << QPoint(x, yOf(low)) << QPoint(x, yOf(high));
+        if (endY != startY || low != high)
+            line << QPoint(x, endY);
+        begin = end;
+    }
+    if (!line.isEmpty())
+        line << QPoint(last, line.last().y());
+    return line;
 }
 
 void SimTimeline::mouseMoveEvent(QMouseEvent *event)

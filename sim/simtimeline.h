@@ -40,6 +40,8 @@ public:
     QString describeAt(int x) const;
 
     QSize sizeHint() const override;
+    // Points the last repaint drew for the traces: a few per pixel column, however long the run.
+    int lastPaintPoints() const { return m_paintPoints; }
 
 signals:
     // The context menu's "Save as VCD…".
@@ -52,6 +54,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    // The trace of one row (a bit of levelBits() or the PWM level) between left and right.
+    QPolygon rowLine(int bit, int height, int top, Millis left, Millis right) const;
     Millis leftTime() const;
     QRect plotArea() const;
 
@@ -64,6 +68,7 @@ private:
     bool m_paused = false;
     Millis m_span;
     int m_hoverX = -1;
+    int m_paintPoints = 0;
 };
 
 } // namespace qeb

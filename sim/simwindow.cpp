@@ -20,7 +20,13 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include <QKeySequence>
+#include <QScreen>
+#include <QShortcut>
+
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace qeb {
 namespace {
@@ -96,10 +102,39 @@ constexpr QRect kBackPlace(370, 86, 41, 20);
 constexpr QRect kSpeedPlace(170, 124, 80, 22);
 constexpr QRect kTimelineButtonPlace(254, 124, 58, 22);
 constexpr int kTimelineHeight = 196;
-// The timeline keeps this much simulated time, and so does its VCD.
-constexpr Millis kTimelineHistory = 10 * 60 * 1000;
+constexpr QRect kHiddenButtonPlace(56, 130, 100, 20);
+constexpr int kReadoutHeight = 20;
 constexpr int kTimelineTickMs = 100;
+// Keys of the debugging controls, as debuggers have them.
+constexpr QKeyCombination kStartKey(Qt::Key_F5);
+constexpr QKeyCombination kNextKey(Qt::Key_F10);
+constexpr QKeyCombination kBackKey(Qt::SHIFT | Qt::Key_F10);
+constexpr QKeyCombination kStopKey(Qt::SHIFT | Qt::Key_F5);
+constexpr QKeyCombination kBreakpointKey(Qt::Key_F9);
+// A stored place further out than this is no place on any desktop.
+constexpr int kFarthestPlace = 100000;
 constexpr const char *kVcdFilter = "Value Change Dump|*.vcd";
+
+// "What it does (F10)": a tooltip, its %1 the key.
+QString withKey(const QString &tip, QKeyCombination key)
+{
+    return tip.arg(QKeySequence(key).toString(QKeySequence::NativeText));
+}
+
+// "x,y" of a stored place; nothing unless both are whole numbers within reach.
+std::optional<QPoint> readPlace(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool xOk = false;
+    bool yOk = false;
+    const int x = parts[0].trimmed().toInt(&xOk);
+    const int y = parts[1].trimmed().toInt(&yOk);
+    if (!xOk || !yOk || std::abs(x) > kFarthestPlace || std::abs(y) > kFarthestPlace)
+        return std::nullopt;
+    return QPoint(x, y);
+}
 
 QFont smallFont(const QWidget *widget)
 {
@@ -255,7 +290,10 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_back->setGeometry(kBackPlace);
     m_back->setFont(smallFont(this));
     m_back->setEnabled(false);
-    m_back->setToolTip(tr("Take the last executed line back"));
+    m_back->setToolTip(withKey(tr("Take the last executed line back (%1)"), kBackKey));
+    m_start->setToolTip(withKey(tr("Start the run, or let a paused run go on (%1)"), kStartKey));
+    m_next->setToolTip(withKey(tr("Execute the next line (%1)"), kNextKey));
+    m_stop->setToolTip(withKey(tr("End the run (%1)"), kStopKey));
     for (QPushButton *button : {m_start, m_stop, m_next, m_close, m_back})
         button->setAutoDefault(false);
 
@@ -278,8 +316,19 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_timelineButton->setToolTip(tr("Show the outputs and inputs over time"));
     m_timeline = new SimTimeline(this);
     m_timeline->hide();
-    m_run->setTraceWindow(kTimelineHistory);
     m_timeline->setTrace(&m_run->trace());
+    m_hiddenButton = new QPushButton(tr("Registers"), this);
+    m_hiddenButton->setObjectName(QStringLiteral("HiddenBtn"));
+    m_hiddenButton->setGeometry(kHiddenButtonPlace);
+    m_hiddenButton->setCheckable(true);
+    m_hiddenButton->setAutoDefault(false);
+    m_hiddenButton->setFont(smallFont(this));
+    m_hiddenButton->setToolTip(
+        tr("Show the loop counters of C* and D*, the page and the line Return goes back to"));
+    m_hidden = new QLabel(this);
+    m_hidden->setObjectName(QStringLiteral("LHidden"));
+    m_hidden->setAlignment(Qt::AlignCenter);
+    m_hidden->hide();
     m_timelineTick = new QTimer(this);
     m_timelineTick->setInterval(kTimelineTickMs);
 
@@ -295,8 +344,8 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
 
     // Every control above was put at its place for the default font; the font may need more.
     m_scale.scaleIcons(this);
-    m_scale.fitAndPlace(FontScale::presentPlaces(this, {m_timeline, m_statusBar}));
-    placeBottom(false);
+    m_scale.fitAndPlace(FontScale::presentPlaces(this, {m_timeline, m_statusBar, m_hidden}));
+    placeBottom();
 
     connect(m_start, &QPushButton::clicked, this, &TFormSim::StartSimBtnClick);
     connect(m_stop, &QPushButton::clicked, this, &TFormSim::StopBtnClick);
@@ -306,21 +355,41 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     connect(m_back, &QPushButton::clicked, this, &TFormSim::BackBtnClick);
     connect(m_speed, &QComboBox::activated, this, &TFormSim::SpeedBoxChange);
     connect(m_timelineButton, &QPushButton::toggled, this, &TFormSim::TimelineBtnClick);
+    connect(m_hiddenButton, &QPushButton::toggled, this, &TFormSim::HiddenBtnClick);
+    const auto key = [this](QKeyCombination combination, auto handler) {
+        auto *shortcut = new QShortcut(QKeySequence(combination), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    key(kStartKey, &TFormSim::startOrContinue);
+    key(kNextKey, [this] {
+        if (m_next->isEnabled())
+            NextBtnClick();
+    });
+    key(kBackKey, &TFormSim::BackBtnClick);
+    key(kStopKey, [this] {
+        if (m_stop->isEnabled())
+            StopBtnClick();
+    });
+    key(kBreakpointKey, &TFormSim::toggleBreakpointShown);
     connect(m_timeline, &SimTimeline::saveAsVcd, this, &TFormSim::SaveVcdClick);
     connect(m_timelineTick, &QTimer::timeout, this, &TFormSim::showProgress);
     m_run->setBreakpoints([this](int index) { return m_listing.isBreakpoint(index); });
 
-    connect(m_run, &SimRun::executing, this, [this](int index) { m_listing.highlight(index); });
-    connect(m_run, &SimRun::stepped, this, &TFormSim::showMachine);
+    connect(m_run, &SimRun::executing, this, &TFormSim::highlight);
+    connect(m_run, &SimRun::stepped, this, [this] {
+        showMachine();
+        if (m_timeline->isVisible() && m_run->inWait())
+            m_timelineTick->start();
+    });
     connect(m_run, &SimRun::runningChanged, this, &TFormSim::showRunning);
     connect(m_run, &SimRun::nextArmedChanged, this, &TFormSim::showNextArmed);
     connect(m_run, &SimRun::breakpointReached, this, [this](int index) {
-        m_listing.highlight(index);
+        highlight(index);
         showProgress();
     });
     connect(m_run, &SimRun::wentBack, this, [this](int index) {
-        if (index >= 0 && index < m_listing.count())
-            m_listing.highlight(index);
+        highlight(index);
         showMachine();
     });
     connect(m_run, &SimRun::statusChanged, m_status, &QLabel::setText);
@@ -362,9 +431,62 @@ void TFormSim::showEvent(QShowEvent *event)
         FormShow();
 }
 
+void TFormSim::placeWindow()
+{
+    const auto stored = readPlace(RegReadString(QString::fromLatin1(kSettingsKey),
+                                                QString::fromLatin1(kSimPlaceSetting), QString()));
+    m_placing = true;
+    if (stored) {
+        const QScreen *screen = QGuiApplication::screenAt(*stored);
+        if (!screen && parentWidget())
+            screen = parentWidget()->screen();
+        const QSize size = frameGeometry().size();
+        move(keptOnScreen(*stored, size, screen ? screen->availableGeometry() : QRect()));
+    } else {
+        centreOnParent(this);
+    }
+    m_placing = false;
+    m_placedAt = pos();
+}
+
+void TFormSim::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    if (m_placing || !isVisible() || pos() == m_placedAt)
+        return;
+    m_placedAt = pos();
+    RegWriteString(QString::fromLatin1(kSettingsKey), QString::fromLatin1(kSimPlaceSetting),
+                   QStringLiteral("%1,%2").arg(pos().x()).arg(pos().y()));
+}
+
+void TFormSim::highlight(int index)
+{
+    if (index < 0 || index >= m_listing.count())
+        return;
+    m_highlighted = index;
+    m_listing.highlight(index);
+}
+
+void TFormSim::startOrContinue()
+{
+    if (!m_run->isRunning()) {
+        StartSimBtnClick();
+    } else if (m_run->nextArmed()) {
+        m_lineByLine->setChecked(false);
+        NextBtnClick();
+    }
+}
+
+void TFormSim::toggleBreakpointShown()
+{
+    if (m_highlighted >= 0 && m_highlighted < m_listing.count())
+        m_listing.toggleBreakpoint(m_highlighted);
+}
+
 void TFormSim::FormShow()
 {
-    centreOnParent(this);
+    placeWindow();
+    m_highlighted = -1;
     m_run->prepareShow();
     m_simTime->clear();
     showRunning(m_run->isRunning());
@@ -418,23 +540,36 @@ void TFormSim::SpeedBoxChange(int index)
 
 void TFormSim::TimelineBtnClick(bool open)
 {
-    placeBottom(open);
     m_timeline->setVisible(open);
+    placeBottom();
     if (m_timelineButton->isChecked() != open)
         m_timelineButton->setChecked(open);
     showRunning(m_run->isRunning());
 }
 
-void TFormSim::placeBottom(bool timelineOpen)
+void TFormSim::HiddenBtnClick(bool open)
+{
+    m_hidden->setVisible(open);
+    placeBottom();
+    if (m_hiddenButton->isChecked() != open)
+        m_hiddenButton->setChecked(open);
+    showMachine();
+}
+
+void TFormSim::placeBottom()
 {
     const QSize client = m_scale.size(kClientSize);
     const int bar = std::max(m_scale.px(kStatusBarHeight), m_statusBar->sizeHint().height());
     // The status bar's top edge stays where the design has it; a taller bar makes the window so.
-    const int barTop = client.height() - m_scale.px(kStatusBarHeight);
-    const int grow = timelineOpen ? m_scale.px(kTimelineHeight) : 0;
-    m_timeline->setGeometry(0, barTop, client.width(), m_scale.px(kTimelineHeight));
-    m_statusBar->setGeometry(0, barTop + grow, client.width(), bar);
-    setFixedSize(client.width(), barTop + grow + bar);
+    int top = client.height() - m_scale.px(kStatusBarHeight);
+    // The read-out and the timeline open below the controls, each growing the window.
+    const int readout = std::max(m_scale.px(kReadoutHeight), m_hidden->sizeHint().height());
+    m_hidden->setGeometry(0, top, client.width(), readout);
+    top += m_hidden->isVisibleTo(this) ? readout : 0;
+    m_timeline->setGeometry(0, top, client.width(), m_scale.px(kTimelineHeight));
+    top += m_timeline->isVisibleTo(this) ? m_scale.px(kTimelineHeight) : 0;
+    m_statusBar->setGeometry(0, top, client.width(), bar);
+    setFixedSize(client.width(), top + bar);
 }
 
 void TFormSim::SaveVcdClick()
@@ -442,12 +577,23 @@ void TFormSim::SaveVcdClick()
     const QString path = userDialogs().saveFileName(this, QString::fromLatin1(kVcdFilter), QString());
     if (path.isEmpty())
         return;
-    if (const auto error = writeVcd(path.toStdString(), m_run->trace().samples()))
+    const SimTrace &trace = m_run->trace();
+    if (const auto error = writeVcd(path.toStdString(), trace)) {
         ShowErrorBox(QString::fromStdString(*error));
+        return;
+    }
+    if (trace.dropped() > 0 && !trace.empty())
+        ShowSoundMessage(tr("The run was longer than the simulator keeps: the file holds it from "
+                            "%1 s on.")
+                             .arg(secondsNumber(trace.front().time)),
+                         tr(kCaption), MsgKind::Information, MbOK);
 }
 
 void TFormSim::showProgress()
 {
+    // The strip follows the clock only through a wait: paused, nothing ticks.
+    if (!m_run->inWait())
+        m_timelineTick->stop();
     m_back->setEnabled(m_run->canGoBack());
     if (m_run->isRunning() || !m_simTime->text().isEmpty())
         m_simTime->setText(simulatedTimeText(m_run->simulatedTime()));
@@ -466,6 +612,9 @@ void TFormSim::showMachine()
     for (auto v : {SimMachine::A, SimMachine::B, SimMachine::C, SimMachine::D})
         m_vars[v]->setText(QString::fromStdString(m_machine.variable(v).shown));
     m_inValue->setText(QString::fromStdString(m_machine.inputValueText()));
+    if (m_hidden->isVisible())
+        m_hidden->setText(hiddenStateText(m_machine.cLoopCounter(), m_machine.dLoopCounter(),
+                                          m_machine.page(), m_machine.returnIndex()));
     showProgress();
 }
 
@@ -473,7 +622,7 @@ void TFormSim::showRunning(bool isRunning)
 {
     m_start->setEnabled(!isRunning);
     m_stop->setEnabled(isRunning);
-    if (isRunning && m_timeline->isVisible())
+    if (isRunning && m_timeline->isVisible() && m_run->inWait())
         m_timelineTick->start();
     else
         m_timelineTick->stop();

@@ -36,10 +36,14 @@ public:
     virtual void highlight(int index) = 0;
     // Whether the run is to pause before line index.
     virtual bool isBreakpoint(int /*index*/) const { return false; }
+    // Sets or clears the breakpoint at line index.
+    virtual void toggleBreakpoint(int /*index*/) {}
 };
 
 // Setting beside the main window's twelve values: the speed selector's index.
 inline constexpr const char *kSimSpeedSetting = "SimSpeed";
+// Setting beside them: where the user last moved the window, "x,y" of its frame's top left.
+inline constexpr const char *kSimPlaceSetting = "SimPlace";
 
 class SimTimeline;
 
@@ -83,6 +87,12 @@ public:
     void SpeedBoxChange(int index);
     // Opens or closes the output timeline below the controls; the window grows with it.
     void TimelineBtnClick(bool open);
+    // Opens or closes the read-out of the hidden registers; the window grows with it.
+    void HiddenBtnClick(bool open);
+    // F5: starts a run, or lets a paused one run on without pausing after every line.
+    void startOrContinue();
+    // F9: sets or clears the breakpoint at the line the listing highlights.
+    void toggleBreakpointShown();
     // The timeline's "Save as VCD…": asks for a file and writes the run into it.
     void SaveVcdClick();
 
@@ -95,11 +105,15 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void FormShow();
     // Where the timeline and the status bar go, below the controls, timeline open or not.
-    void placeBottom(bool timelineOpen);
+    void placeBottom();
+    void highlight(int index);
+    // Puts the window where the user last moved it, or centred over the main window.
+    void placeWindow();
     void showMachine();
     void showRunning(bool running);
     void showNextArmed(bool armed);
@@ -138,8 +152,15 @@ private:
     QPushButton *m_timelineButton;
     QLabel *m_simTime;
     SimTimeline *m_timeline;
-    // Scrolls the open timeline through a wait.
+    // Scrolls the open timeline through a wait, and only then.
     QTimer *m_timelineTick;
+    QPushButton *m_hiddenButton;
+    QLabel *m_hidden;
+    // The line the listing highlights, -1 for none.
+    int m_highlighted = -1;
+    // Where the window put itself last; a move anywhere else was the user's.
+    QPoint m_placedAt;
+    bool m_placing = false;
 };
 
 } // namespace qeb

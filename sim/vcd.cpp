@@ -11,9 +11,12 @@ namespace {
 constexpr int kPwmBits = 4;
 constexpr int kPcBits = 8;
 
-// One dumped variable: its name, width, identifier code and how it reads a sample.
+constexpr int kRegisterBits = 32;
+
+// One dumped variable: its kind, name, width, identifier code and how it reads a sample.
 struct Wire
 {
+    const char *type;
     std::string name;
     int width;
     std::string code;
@@ -24,18 +27,25 @@ std::vector<Wire> wires()
 {
     std::vector<Wire> result;
     char code = '!'; // identifier codes are printable characters from '!' on
-    const auto add = [&](std::string name, int width, std::function<int(const TraceSample &)> f) {
-        result.push_back({std::move(name), width, std::string(1, code++), std::move(f)});
+    const auto add = [&](std::string name, int width, std::function<int(const TraceSample &)> f,
+                         const char *type = "wire") {
+        result.push_back({type, std::move(name), width, std::string(1, code++), std::move(f)});
     };
     for (std::size_t k = 0; k < kOutputCount; ++k)
         add("out" + std::to_string(k), 1, [k](const TraceSample &s) { return s.outputs[k]; });
     add("pwm", kPwmBits, [](const TraceSample &s) { return s.pwm; });
     add("pc", kPcBits, [](const TraceSample &s) { return s.pc; });
+    // Named for what 1 means: a checked input box (input low), a pressed button.
     for (std::size_t k = 0; k < kInputCount; ++k)
-        add("in" + std::to_string(k), 1, [k](const TraceSample &s) { return s.inputsLow[k]; });
+        add("in" + std::to_string(k) + "_checked", 1,
+            [k](const TraceSample &s) { return s.inputsLow[k]; });
     for (std::size_t k = 0; k < 2; ++k)
-        add("s" + std::to_string(k + 1), 1,
+        add("s" + std::to_string(k + 1) + "_pressed", 1,
             [k](const TraceSample &s) { return s.buttonsPressed[k]; });
+    add("c_loop", kRegisterBits, [](const TraceSample &s) { return s.cLoop; }, "integer");
+    add("d_loop", kRegisterBits, [](const TraceSample &s) { return s.dLoop; }, "integer");
+    add("page", kRegisterBits, [](const TraceSample &s) { return s.page; }, "integer");
+    add("ret", kPcBits, [](const TraceSample &s) { return s.returnIndex; });
     return result;
 }
 
@@ -53,16 +63,25 @@ std::string valueChange(const Wire &wire, int value)
 
 } // namespace
 
-Lines vcdLines(const std::deque<TraceSample> &samples)
+Lines vcdLines(const SimTrace &trace)
 {
     const std::vector<Wire> all = wires();
-    Lines lines = {"$version QEB Programmer $end", "$timescale 1 ms $end", "$scope module qeb $end"};
+    Lines lines = {"$version QEB Programmer $end",
+                   "$comment Simulated time: every executed line takes " +
+                       std::to_string(kLineTime) +
+                       " ms, its changes show at the end of it, a Wait line's wait follows. "
+                       "c_loop, d_loop -1: loop not counting. $end"};
+    if (trace.dropped() > 0 && !trace.empty())
+        lines.push_back("$comment The run's start lies beyond the trace's limit of " +
+                        std::to_string(kTraceLimit) + " lines: this file holds it from " +
+                        std::to_string(trace.front().time) + " ms on. $end");
+    lines.insert(lines.end(), {"$timescale 1 ms $end", "$scope module qeb $end"});
     for (const Wire &wire : all)
-        lines.push_back("$var wire " + std::to_string(wire.width) + " " + wire.code + " " +
-                        wire.name + " $end");
+        lines.push_back(std::string("$var ") + wire.type + " " + std::to_string(wire.width) +
+                        " " + wire.code + " " + wire.name + " $end");
     lines.insert(lines.end(), {"$upscope $end", "$enddefinitions $end"});
 
-    const TraceSample first = samples.empty() ? TraceSample{} : samples.front();
+    const TraceSample first = trace.empty() ? TraceSample{} : trace.front();
     lines.push_back("#" + std::to_string(first.time));
     lines.push_back("$dumpvars");
     for (const Wire &wire : all)
@@ -70,9 +89,10 @@ Lines vcdLines(const std::deque<TraceSample> &samples)
     lines.push_back("$end");
 
     const TraceSample *previous = &first;
-    for (std::size_t i = 1; i < samples.size(); ++i) {
-        const TraceSample &sample = samples[i];
-        Lines changes;
+    Lines changes;
+    for (std::size_t i = 1; i < trace.size(); ++i) {
+        const TraceSample &sample = trace[i];
+        changes.clear();
         for (const Wire &wire : all) {
             if (wire.value(sample) != wire.value(*previous))
                 changes.push_back(valueChange(wire, wire.value(sample)));
@@ -86,9 +106,9 @@ Lines vcdLines(const std::deque<TraceSample> &samples)
     return lines;
 }
 
-std::optional<std::string> writeVcd(const std::string &path, const std::deque<TraceSample> &samples)
+std::optional<std::string> writeVcd(const std::string &path, const SimTrace &trace)
 {
-    return writeTextFile(path, vcdLines(samples));
+    return writeTextFile(path, vcdLines(trace));
 }
 
 } // namespace qeb

@@ -1,23 +1,25 @@
 #pragma once
 
 // Value Change Dump (IEEE 1364) of a run's trace, as waveform viewers open it: timescale
-// 1 ms, one scope "qeb", the outputs, the PWM level, the line and the inputs.
+// 1 ms, one scope "qeb", the outputs, the PWM level, the line, the inputs and the hidden
+// registers.
 
 #include "model/listing.h"
 #include "sim/simtrace.h"
 
-#include <deque>
 #include <optional>
 #include <string>
 
 namespace qeb {
 
-// The dump's lines: the header, $dumpvars with every value at the first sample's time,
-// then a change line only for the values that change at each later sample.
-Lines vcdLines(const std::deque<TraceSample> &samples);
+// The dump's lines: the header with a comment on the time model (and, when the trace lost
+// its start to its limit, from which time on it holds the run), $dumpvars with every value
+// at the first sample's time, then a change line only for the values that change at each
+// later sample.
+Lines vcdLines(const SimTrace &trace);
 
 // Writes the dump to path, replacing the file only once it is complete. Returns the failure
 // message, if any.
-std::optional<std::string> writeVcd(const std::string &path, const std::deque<TraceSample> &samples);
+std::optional<std::string> writeVcd(const std::string &path, const SimTrace &trace);
 
 } // namespace qeb

@@ -391,6 +391,25 @@
     </message>
 </context>
 <context>
+    <name>qeb::ProgramMenu</name>
+    <message>
+        <source>&amp;Program</source>
+        <translation>&amp;Programm</translation>
+    </message>
+    <message>
+        <source>Simulate</source>
+        <translation>Simulieren</translation>
+    </message>
+    <message>
+        <source>Start Programing</source>
+        <translation>Programmieren</translation>
+    </message>
+    <message>
+        <source>Toggle breakpoint</source>
+        <translation>Haltepunkt setzen/entfernen</translation>
+    </message>
+</context>
+<context>
     <name>qeb::ProgrammingRun</name>
     <message>
         <source>A programming run is still shown</source>
@@ -560,12 +579,36 @@
         <source>ERROR. </source>
         <translation>FEHLER. </translation>
     </message>
+    <message>
+        <source>C* %1   D* %2   Page %3   Return %4</source>
+        <translation>C* %1   D* %2   Seite %3   Rücksprung %4</translation>
+    </message>
 </context>
 <context>
     <name>qeb::SimTimeline</name>
     <message>
         <source>Save as VCD…</source>
         <translation>Als VCD speichern…</translation>
+    </message>
+    <message>
+        <source>pressed</source>
+        <translation>gedrückt</translation>
+    </message>
+    <message>
+        <source>released</source>
+        <translation>losgelassen</translation>
+    </message>
+    <message>
+        <source>In%1 %2</source>
+        <translation>In%1 %2</translation>
+    </message>
+    <message>
+        <source>checked</source>
+        <translation>angehakt</translation>
+    </message>
+    <message>
+        <source>unchecked</source>
+        <translation>nicht angehakt</translation>
     </message>
 </context>
 <context>
@@ -942,10 +985,6 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
         <translation>Zurück</translation>
     </message>
     <message>
-        <source>Take the last executed line back</source>
-        <translation>Die zuletzt ausgeführte Zeile zurücknehmen</translation>
-    </message>
-    <message>
         <source>How fast Wait lines pass</source>
         <translation>Wie schnell Wait-Zeilen ablaufen</translation>
     </message>
@@ -956,6 +995,34 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
     <message>
         <source>Show the outputs and inputs over time</source>
         <translation>Ausgänge und Eingänge im Zeitverlauf zeigen</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Show the loop counters of C* and D*, the page and the line Return goes back to</source>
+        <translation>Schleifenzähler von C* und D*, die Seite und die Zeile zeigen, zu der Return zurückkehrt</translation>
+    </message>
+    <message>
+        <source>The run was longer than the simulator keeps: the file holds it from %1 s on.</source>
+        <translation>Der Lauf war länger, als der Simulator aufbewahrt: Die Datei enthält ihn ab %1 s.</translation>
+    </message>
+    <message>
+        <source>Take the last executed line back (%1)</source>
+        <translation>Die zuletzt ausgeführte Zeile zurücknehmen (%1)</translation>
+    </message>
+    <message>
+        <source>Start the run, or let a paused run go on (%1)</source>
+        <translation>Lauf starten oder einen angehaltenen Lauf fortsetzen (%1)</translation>
+    </message>
+    <message>
+        <source>Execute the next line (%1)</source>
+        <translation>Nächste Zeile ausführen (%1)</translation>
+    </message>
+    <message>
+        <source>End the run (%1)</source>
+        <translation>Lauf beenden (%1)</translation>
     </message>
 </context>
 </TS>

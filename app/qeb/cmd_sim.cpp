@@ -152,20 +152,22 @@ int runSim(const Args &args)
     else
         scheduler = std::make_unique<VirtualScheduler>();
     SimRun run(machine, options.inputs, *scheduler);
+    // Only a dump needs the trace.
+    run.setTracing(!options.vcd.empty());
     const LinesView view(lines);
 
     long long step = 0;
     Millis waited = 0;
     int index = 0;
     RunEnd end = RunEnd::Aborted;
-    QObject::connect(&run, &SimRun::executing, [&](int executing) {
+    const auto executing = [&](int executing) {
         ++step;
         index = executing;
         const auto [first, last] = options.changes.equal_range(step);
         for (auto it = first; it != last; ++it)
             apply(it->second, options.inputs);
-    });
-    QObject::connect(&run, &SimRun::stepped, [&](qint64 wait) {
+    };
+    const auto stepped = [&](Millis wait) {
         waited = addMillis(waited, wait);
         if (!options.quiet) {
             std::cout << step << '\t' << lineIndexText(index);
@@ -181,7 +183,8 @@ int runSim(const Args &args)
         // A program that ends with the last allowed line has not been cut short.
         if (step >= options.maxSteps && !machine.atEnd())
             run.stop();
-    });
+    };
+    run.setLineHooks(executing, stepped);
     QObject::connect(&run, &SimRun::ended, [&](RunEnd how) {
         end = how;
         if (options.realtime)
@@ -198,10 +201,13 @@ int runSim(const Args &args)
 
     std::cout << run.status().toStdString() << "\n";
     if (!options.vcd.empty()) {
-        if (const auto error = writeVcd(options.vcd, run.trace().samples())) {
+        if (const auto error = writeVcd(options.vcd, run.trace())) {
             std::cerr << "qeb sim: " << *error << "\n";
             return kExitUsage;
         }
+        if (run.trace().dropped() > 0)
+            std::cerr << "qeb sim: the dump holds the run from " << run.trace().front().time
+                      << " ms on; the lines before are beyond its limit\n";
     }
     switch (end) {
     case RunEnd::Program:
@@ -229,8 +235,10 @@ const Subcommand kSim = {
     "  --realtime            perform the waits and the 50 ms pause after every line\n"
     "  --quiet               print only the status\n"
     "  --vcd OUT.vcd         also write the run as a Value Change Dump for waveform viewers:\n"
-    "                        time in ms of simulated time, out0..out3, pwm, pc, in0..in3,\n"
-    "                        s1, s2 (1 = on, checked)\n\n"
+    "                        time in ms of simulated time, every line taking 1 ms before its\n"
+    "                        wait; out0..out3 (1 = on), pwm, pc, in0_checked..in3_checked,\n"
+    "                        s1_pressed, s2_pressed, the loop counters c_loop and d_loop\n"
+    "                        (-1 = not counting), page and the return line ret\n\n"
     "Exit status: 0 end of program, 1 jump not possible, 3 a line could not be executed,\n"
     "4 step limit reached, 2 usage error, unreadable file or unwritable dump.\n",
     runSim};

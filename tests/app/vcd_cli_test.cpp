@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,10 +47,12 @@ std::vector<TraceLine> traceOf(const std::string &out)
 using Inputs = std::map<std::string, int>;
 Inputs inputsBefore(const QStringList &args, long long step)
 {
-    Inputs inputs = {{"in0", 0}, {"in1", 0}, {"in2", 0}, {"in3", 0}, {"s1", 0}, {"s2", 0}};
+    Inputs inputs = {{"in0_checked", 0}, {"in1_checked", 0}, {"in2_checked", 0},
+                     {"in3_checked", 0}, {"s1_pressed", 0},  {"s2_pressed", 0}};
     const auto apply = [&inputs](const QString &setting) {
         const QStringList parts = setting.split(QLatin1Char('='));
-        const std::string name = parts[0].toLower().toStdString();
+        const std::string raw = parts[0].toLower().toStdString();
+        const std::string name = raw + (raw[0] == 's' ? "_pressed" : "_checked");
         if (inputs.count(name))
             inputs[name] = parts[1].toInt();
     };
@@ -64,20 +68,18 @@ Inputs inputsBefore(const QStringList &args, long long step)
     return inputs;
 }
 
-// Checks the dump against the trace: at every simulated time a line ran, the values after
-// the last line run at that time; no change at any other time.
+// Checks the dump against the trace: every executed line takes 1 ms of simulated time, its
+// changes show at the end of it and its wait follows, so line k's values stand at k ms plus
+// the waits before it, each line at an instant of its own; no change at any other time.
 void expectDumpOfTrace(const Vcd &vcd, const std::vector<TraceLine> &trace, const QStringList &args)
 {
     ASSERT_FALSE(trace.empty());
-    std::set<long long> lineTimes;
-    long long before = 0; // simulated time when the line ran: the waits of the lines before
-    for (std::size_t k = 0; k < trace.size(); ++k) {
-        const TraceLine &line = trace[k];
-        const long long t = before;
-        before = line.waited;
-        lineTimes.insert(t);
-        if (k + 1 < trace.size() && line.waited == t)
-            continue; // the next line runs at the same time: its values count
+    std::set<long long> lineTimes = {0};
+    long long waitedBefore = 0;
+    for (const TraceLine &line : trace) {
+        const long long t = line.step + waitedBefore;
+        waitedBefore = line.waited;
+        EXPECT_TRUE(lineTimes.insert(t).second) << "two lines at " << t << " ms";
         SCOPED_TRACE("step " + std::to_string(line.step) + " at " + std::to_string(t) + " ms");
         for (int bit = 0; bit < 4; ++bit)
             EXPECT_EQ(vcd.numberAt("out" + std::to_string(bit), t),
@@ -103,8 +105,9 @@ struct DumpCase
 TEST(QebSimVcd, DumpAgreesWithThePrintedTrace)
 {
     const DumpCase cases[] = {
-        // Port 1 and Port 2 run at the same time: the dump holds Port 2 there.
+        // Port 1 and Port 2 follow each other without a wait: both are in the dump.
         {"blink", {fixture("blink.qeb"), "--max-steps", "40"}, 4},
+        {"no waits at all", {fixture("ports.qeb")}, 0},
         {"PWM ramp", {fixture("pwmramp.qeb"), "--max-steps", "70"}, 4},
         {"inputs with --at",
          {fixture("inputs.qeb"), "--set", "In2=1", "--at", "3:S1=1", "--at", "2:In0=1", "--at",
@@ -123,13 +126,17 @@ TEST(QebSimVcd, DumpAgreesWithThePrintedTrace)
         ASSERT_EQ(vcd.error, "");
         EXPECT_EQ(vcd.timescale, "1ms");
         EXPECT_EQ(vcd.scopes, std::vector<std::string>{"qeb"});
-        const std::pair<const char *, int> widths[] = {
-            {"out0", 1}, {"out1", 1}, {"out2", 1}, {"out3", 1}, {"pwm", 4}, {"pc", 8},
-            {"in0", 1},  {"in1", 1},  {"in2", 1},  {"in3", 1},  {"s1", 1},  {"s2", 1}};
-        for (const auto &[name, width] : widths) {
+        const std::tuple<const char *, int, const char *> widths[] = {
+            {"out0", 1, "wire"},        {"out1", 1, "wire"},         {"out2", 1, "wire"},
+            {"out3", 1, "wire"},        {"pwm", 4, "wire"},          {"pc", 8, "wire"},
+            {"in0_checked", 1, "wire"}, {"in1_checked", 1, "wire"},  {"in2_checked", 1, "wire"},
+            {"in3_checked", 1, "wire"}, {"s1_pressed", 1, "wire"},   {"s2_pressed", 1, "wire"},
+            {"c_loop", 32, "integer"},  {"d_loop", 32, "integer"},   {"page", 32, "integer"},
+            {"ret", 8, "wire"}};
+        for (const auto &[name, width, type] : widths) {
             ASSERT_TRUE(vcd.vars.count(name)) << name;
             EXPECT_EQ(vcd.vars.at(name).width, width) << name;
-            EXPECT_EQ(vcd.vars.at(name).type, "wire");
+            EXPECT_EQ(vcd.vars.at(name).type, type);
         }
         EXPECT_EQ(vcd.vars.size(), std::size(widths));
         ASSERT_FALSE(vcd.times.empty());
@@ -184,7 +191,7 @@ TEST(QebSimVcd, OpensInGtkWavesReader)
         for (long long t : ours.times)
             EXPECT_EQ(theirs.valueAt(name, t), ours.valueAt(name, t)) << name << " at " << t;
     }
-    EXPECT_EQ(theirs.numberAt("s2", 0), 1u);
+    EXPECT_EQ(theirs.numberAt("s2_pressed", 0), 1u);
 }
 
 } // namespace

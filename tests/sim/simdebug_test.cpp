@@ -7,12 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <random>
 
 namespace qeb {
 namespace {
 
 using test::program;
+
+std::vector<TraceSample> samplesOf(const SimTrace &trace)
+{
+    std::vector<TraceSample> samples;
+    for (std::size_t i = 0; i < trace.size(); ++i)
+        samples.push_back(trace[i]);
+    return samples;
+}
 
 class DebugRun : public ::testing::Test
 {
@@ -38,9 +48,10 @@ protected:
     LinesView view{lines};
 };
 
-TEST_F(DebugRun, SpeedScalesTheWaitsAndTheSimulatedTimeIsTheirSum)
+TEST_F(DebugRun, SpeedScalesTheWaitsAndTheSimulatedTimeIsTheLinesAndTheirWaits)
 {
-    // 2505 ms of waits and four lines, each followed by the 50 ms pause.
+    // 2505 ms of waits and four lines, each taking 1 ms of simulated time and followed by the
+    // 50 ms pause.
     const std::vector<std::string> waits = {"Wait 500 ms", "Wait 2 s", "Wait 5 ms", "Jump END"};
     const std::pair<SimSpeed, Millis> cases[] = {
         {SimSpeed::RealTime, 2505 + 200},
@@ -55,26 +66,32 @@ TEST_F(DebugRun, SpeedScalesTheWaitsAndTheSimulatedTimeIsTheirSum)
         start(waits);
         clock.runUntil();
         EXPECT_EQ(clock.now() - began, real);
-        EXPECT_EQ(run.simulatedTime(), 2505);
+        EXPECT_EQ(run.simulatedTime(), 2509);
         EXPECT_EQ(run.status().toStdString(), "End of programm");
     }
     EXPECT_EQ(simulatedTimeText(2505), "2.505 s simulated");
     EXPECT_EQ(simulatedTimeText(12500), "12.5 s simulated");
     EXPECT_EQ(simulatedTimeText(0), "0 s simulated");
     EXPECT_EQ(simulatedTimeText(3600000), "3600 s simulated");
+    // The interface language's number format.
+    const QLocale english;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(secondsNumber(2505).toStdString(), "2,505");
+    EXPECT_EQ(secondsNumber(3600000).toStdString(), "3600");
+    QLocale::setDefault(english);
 }
 
 TEST_F(DebugRun, SimulatedTimeAdvancesThroughAWaitAtTheChosenSpeed)
 {
     run.setSpeed(SimSpeed::Times10);
     start({"Port 1", "Wait 60 s", "Port 2"});
-    clock.advanceBy(50); // the pause after Port 1; the wait begins now
-    EXPECT_EQ(run.simulatedNow(), 0);
+    clock.advanceBy(50); // the pause after Port 1; the wait begins now, after its line's 1 ms
+    EXPECT_EQ(run.simulatedNow(), 2);
     clock.advanceBy(1000);
-    EXPECT_EQ(run.simulatedNow(), 10000);
-    EXPECT_EQ(run.simulatedTime(), 60000);
+    EXPECT_EQ(run.simulatedNow(), 10002);
+    EXPECT_EQ(run.simulatedTime(), 60002);
     clock.advanceBy(10000);
-    EXPECT_EQ(run.simulatedNow(), 60000);
+    EXPECT_EQ(run.simulatedNow(), 60003); // and Port 2 after it
 }
 
 TEST_F(DebugRun, BreakpointsPauseBeforeTheirLine)
@@ -164,13 +181,13 @@ TEST_F(DebugRun, StepsTakenBackReturnToTheStateAtTheStart)
     EXPECT_FALSE(run.canGoBack());
     EXPECT_TRUE(machine == reference);
     EXPECT_EQ(run.simulatedTime(), 0);
-    ASSERT_EQ(run.trace().samples().size(), 1u);
-    EXPECT_EQ(run.trace().samples().front(), sampleOf(reference, inputs, 0, 0));
+    ASSERT_EQ(run.trace().size(), 1u);
+    EXPECT_EQ(run.trace().front(), sampleOf(reference, inputs, 0, 0));
     EXPECT_TRUE(paused());
     EXPECT_EQ(run.status().toStdString(), "Simulation is running...");
 }
 
-TEST_F(DebugRun, BackIsOfferedOnlyWhilePaused)
+TEST_F(DebugRun, BackIsOfferedWhilePausedAndAfterTheRunEnded)
 {
     start({"Port 1", "Wait 1 s", "Port 2", "Jump END"});
     clock.advanceBy(60);
@@ -188,7 +205,18 @@ TEST_F(DebugRun, BackIsOfferedOnlyWhilePaused)
     EXPECT_TRUE(machine.output(1));
     next();
     EXPECT_FALSE(run.isRunning());
-    EXPECT_FALSE(run.canGoBack()); // ended
+    // Ended: Back pauses the run again at the line before, and Next runs on from there.
+    ASSERT_TRUE(run.canGoBack());
+    run.back();
+    EXPECT_TRUE(paused());
+    EXPECT_EQ(run.status().toStdString(), "Simulation is running...");
+    EXPECT_EQ(run.shownLine(), 2);
+    next();
+    EXPECT_FALSE(run.isRunning());
+    EXPECT_EQ(run.status().toStdString(), "End of programm");
+    // A new showing of the window forgets the run.
+    run.prepareShow();
+    EXPECT_FALSE(run.canGoBack());
 }
 
 TEST_F(DebugRun, GoesBackTenThousandLines)
@@ -249,12 +277,12 @@ TEST(StepBackRandomListings, ForwardBackForwardEqualsForward)
         straight.setLineByLine(true);
         straight.start(view);
         std::vector<SimMachine> states = {straightMachine};
-        std::vector<std::deque<TraceSample>> traces = {straight.trace().samples()};
+        std::vector<std::vector<TraceSample>> traces = {samplesOf(straight.trace())};
         for (int i = 1; i < k && straight.isRunning() && straight.nextArmed(); ++i) {
             straight.next();
             straightClock.runUntil();
             states.push_back(straightMachine);
-            traces.push_back(straight.trace().samples());
+            traces.push_back(samplesOf(straight.trace()));
         }
         if (!straight.isRunning())
             continue; // ended before k lines: nothing to go back over
@@ -273,49 +301,172 @@ TEST(StepBackRandomListings, ForwardBackForwardEqualsForward)
         for (int i = 0; i < back; ++i)
             run.back();
         ASSERT_TRUE(machine == states[static_cast<std::size_t>(reached - 1 - back)]);
-        EXPECT_EQ(run.trace().samples(), traces[static_cast<std::size_t>(reached - 1 - back)]);
+        EXPECT_EQ(samplesOf(run.trace()), traces[static_cast<std::size_t>(reached - 1 - back)]);
         for (int i = reached - back; i < reached; ++i) {
             run.next();
             clock.runUntil();
             ASSERT_TRUE(machine == states[static_cast<std::size_t>(i)]) << "line " << i;
-            ASSERT_EQ(run.trace().samples(), traces[static_cast<std::size_t>(i)]);
+            ASSERT_EQ(samplesOf(run.trace()), traces[static_cast<std::size_t>(i)]);
         }
         ++compared;
     }
     EXPECT_GT(compared, 100);
 }
 
-TEST(SimTrace, KeepsOneSamplePerTimeAndTheWindowAskedFor)
+// Back restores what a run stopped N lines earlier showed: machine, simulated time, trace and
+// the highlighted line, also after the end of the run and after Stop.
+TEST(StepBack, ShowsWhatARunStoppedThereShowed)
 {
-    const auto at = [](Millis time, int pc) {
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> program;
+    };
+    const Case cases[] = {
+        {"loops", {"A= 2", "...=A C=A", "A= 1", "...=A D=A", "Port 1", "Wait 20 ms", "D * 4",
+                   "C * 2", "Jump END"}},
+        {"calls", {"Call 4", "Call 4", "Port 8", "Jump END", "A=... A=A+1", "...=A Out=A",
+                   "Wait 5 ms", "Return"}},
+        // Page 1 jumps to line 12h; the subroutine at 3 returns to the last line.
+        {"pages", {"Page 1", "Jump 2", "Port 3", "Port 5", "Return", "Port 6", "Port 7",
+                   "Port 9", "Port 1", "Port 2", "Port 4", "Port 8", "Port 10", "Port 11",
+                   "Port 12", "Port 13", "Port 14", "Port 15", "Page 0", "Call 3", "Jump END"}},
+        {"busy", kBusyProgram},
+    };
+    InputState inputs;
+    inputs.low[1] = true;
+    // The state a fresh run shows when Stop is clicked as its k-th line has run.
+    struct Shown
+    {
+        SimMachine machine;
+        Millis simulated;
+        std::vector<TraceSample> trace;
+        int highlighted;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Lines lines = program(c.program);
+        const LinesView view(lines);
+        const auto stoppedAfter = [&](int k) {
+            SimMachine machine;
+            VirtualScheduler clock;
+            SimRun run(machine, inputs, clock);
+            int highlighted = -1;
+            int count = 0;
+            QObject::connect(&run, &SimRun::executing, [&](int index) { highlighted = index; });
+            QObject::connect(&run, &SimRun::stepped, [&] {
+                if (++count == k)
+                    run.stop();
+            });
+            run.start(view);
+            clock.runUntil();
+            return Shown{machine, run.simulatedTime(), samplesOf(run.trace()), highlighted};
+        };
+        // The whole run, to its end; then Back line by line to the first.
+        SimMachine machine;
+        VirtualScheduler clock;
+        SimRun run(machine, inputs, clock);
+        int highlighted = -1;
+        int lines_run = 0;
+        QObject::connect(&run, &SimRun::executing, [&](int index) { highlighted = index; });
+        QObject::connect(&run, &SimRun::stepped, [&] { ++lines_run; });
+        QObject::connect(&run, &SimRun::wentBack, [&](int index) { highlighted = index; });
+        run.start(view);
+        clock.runUntil();
+        ASSERT_EQ(run.status().toStdString(), "End of programm");
+        ASSERT_GT(lines_run, 3);
+        for (int k = lines_run - 1; k >= 1; --k) {
+            SCOPED_TRACE(k);
+            ASSERT_TRUE(run.canGoBack());
+            run.back();
+            const Shown fresh = stoppedAfter(k);
+            EXPECT_TRUE(machine == fresh.machine);
+            EXPECT_EQ(run.simulatedTime(), fresh.simulated);
+            EXPECT_EQ(samplesOf(run.trace()), fresh.trace);
+            EXPECT_EQ(highlighted, fresh.highlighted);
+            EXPECT_EQ(run.shownLine(), fresh.highlighted);
+        }
+        // After Stop too: two lines on, line by line, stopped, two back.
+        run.setLineByLine(true);
+        run.next();
+        clock.runUntil();
+        run.next();
+        run.stop();
+        run.back();
+        run.back();
+        const Shown fresh = stoppedAfter(1);
+        EXPECT_TRUE(machine == fresh.machine);
+        EXPECT_EQ(samplesOf(run.trace()), fresh.trace);
+        EXPECT_EQ(highlighted, fresh.highlighted);
+    }
+}
+
+// Every executed line has its own instant, so no change hides behind a later one.
+TEST_F(DebugRun, EveryLineTakesItsOwnStepOfSimulatedTime)
+{
+    start({"Port 1", "Port 2", "Port 4", "Wait 10 ms", "Port 8", "Jump END"});
+    clock.runUntil();
+    const std::vector<TraceSample> samples = samplesOf(run.trace());
+    std::vector<Millis> times;
+    std::vector<int> lit;
+    for (const TraceSample &sample : samples) {
+        times.push_back(sample.time);
+        lit.push_back(sample.outputs[0] + 2 * sample.outputs[1] + 4 * sample.outputs[2] +
+                      8 * sample.outputs[3]);
+    }
+    EXPECT_EQ(times, (std::vector<Millis>{0, 1, 2, 3, 4, 15, 16}));
+    EXPECT_EQ(lit, (std::vector<int>{0, 1, 2, 4, 4, 8, 8}));
+    EXPECT_EQ(run.simulatedTime(), 16);
+}
+
+TEST(SimTrace, KeepsFixedRecordsUpToItsLimitAndSummarisesAnyStretch)
+{
+    const auto at = [](Millis time) {
         TraceSample sample;
         sample.time = time;
-        sample.pc = pc;
+        sample.pc = static_cast<int>(time % 7);
+        sample.outputs[time % 4] = time % 3 == 0;
+        sample.buttonsPressed[0] = time % 5 == 0;
+        sample.pwm = static_cast<int>(time % 16);
         return sample;
     };
-    SimTrace trace(1000);
-    trace.record(at(0, 0));
-    trace.record(at(0, 1)); // the same time: the later line's values
-    trace.record(at(400, 2));
-    const SimTrace::Mark mark = trace.mark();
-    trace.record(at(400, 3));
-    trace.record(at(1500, 4));
-    trace.record(at(2600, 5));
-    // The sample at 1500 tells the values at the window's start, 1600.
-    std::vector<int> kept;
-    for (const TraceSample &sample : trace.samples())
-        kept.push_back(sample.pc);
-    EXPECT_EQ(kept, (std::vector<int>{4, 5}));
+    constexpr std::size_t kLimit = 3 * 4096;
+    SimTrace trace(kLimit);
+    const std::size_t total = 5 * 4096 + 100;
+    for (std::size_t i = 0; i < total; ++i)
+        trace.record(at(static_cast<Millis>(i) * 2));
+    // Whole blocks of the oldest go, and the newest are kept in order.
+    EXPECT_LE(trace.size(), kLimit);
+    EXPECT_GT(trace.size(), kLimit - 4096);
+    EXPECT_EQ(trace.dropped() + trace.size(), total);
+    EXPECT_EQ(trace.front(), at(static_cast<Millis>(trace.dropped()) * 2));
+    EXPECT_EQ(trace.back(), at(static_cast<Millis>(total - 1) * 2));
+    EXPECT_EQ(trace.upperBound(trace.front().time - 1), 0u);
+    EXPECT_EQ(trace.upperBound(trace[500].time), 501u);
+    EXPECT_EQ(trace.upperBound(trace[500].time + 1), 501u);
 
-    // Going back to a mark whose samples the window has dropped brings its last one back.
-    trace.rewind(mark);
-    ASSERT_EQ(trace.samples().size(), 1u);
-    EXPECT_EQ(trace.samples().front(), at(400, 2));
+    // Back over a chunk's border and forward again.
+    for (int i = 0; i < 200; ++i)
+        trace.dropLast();
+    for (std::size_t i = total - 200; i < total; ++i)
+        trace.record(at(static_cast<Millis>(i) * 2));
+    EXPECT_EQ(trace.back(), at(static_cast<Millis>(total - 1) * 2));
 
-    SimTrace whole;
-    for (int i = 0; i < 5; ++i)
-        whole.record(at(i * 100000, i));
-    EXPECT_EQ(whole.samples().size(), 5u);
+    std::mt19937 random(3u);
+    for (int round = 0; round < 300; ++round) {
+        std::size_t from = random() % trace.size();
+        std::size_t to = from + random() % (trace.size() - from + 1);
+        if (round % 3 == 0)
+            to = std::min(trace.size(), from + random() % 70);
+        TraceSummary expected;
+        for (std::size_t i = from; i < to; ++i)
+            expected.add(trace[i]);
+        const TraceSummary summary = trace.summary(from, to);
+        ASSERT_EQ(summary.allBits, expected.allBits) << from << ".." << to;
+        ASSERT_EQ(summary.anyBits, expected.anyBits) << from << ".." << to;
+        ASSERT_EQ(summary.pwmMin, expected.pwmMin) << from << ".." << to;
+        ASSERT_EQ(summary.pwmMax, expected.pwmMax) << from << ".." << to;
+    }
 }
 
 } // namespace

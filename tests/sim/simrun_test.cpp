@@ -62,16 +62,18 @@ TEST_F(SimRunTest, RunsToTheEndWithWaitsAndThePauseAfterEveryLine)
     EXPECT_EQ(machine.output(0), false);
 }
 
-// Runs every callback a fixed time after its deadline, like a busy event loop.
+// Runs every callback some time after its deadline, like a busy event loop: the n-th callback
+// as late as the n-th of the latenesses, round and round.
 class LateScheduler final : public Scheduler
 {
 public:
-    explicit LateScheduler(Millis lateness) : m_lateness(lateness) {}
+    explicit LateScheduler(std::vector<Millis> lateness) : m_lateness(std::move(lateness)) {}
     Millis now() const override { return m_clock.now(); }
     void callAt(Millis deadline, std::function<void()> callback) override
     {
         deadlines.push_back(deadline);
-        m_clock.callAt(deadline + m_lateness, std::move(callback));
+        const Millis late = m_lateness[m_calls++ % m_lateness.size()];
+        m_clock.callAt(deadline + late, std::move(callback));
     }
     void cancel() override { m_clock.cancel(); }
     bool pending() const override { return m_clock.pending(); }
@@ -80,27 +82,42 @@ public:
     std::vector<Millis> deadlines;
 
 private:
-    Millis m_lateness;
+    std::vector<Millis> m_lateness;
+    std::size_t m_calls = 0;
     VirtualScheduler m_clock;
 };
 
-TEST(SimRunTiming, LatenessDoesNotAddUp)
+TEST(SimRunTiming, ALateLineIsHeldItsWholeWaitAndPauseFromWhenItRan)
 {
     SimMachine machine;
     const InputState inputs;
-    const Lines lines = program({"Port 1", "Port 2", "Port 3", "Port 4"});
-    const LinesView view(lines);
-    for (const auto &[lateness, deadlines] :
-         {std::pair<Millis, std::vector<Millis>>{30, {50, 100, 150, 200}},
-          // Later than a whole pause: the schedule starts again from the late line, so the
-          // lines never bunch up to catch up.
-          {70, {50, 120, 190, 260}}}) {
+    const Lines lines = program({"Port 1", "Wait 200 ms", "Port 3", "Wait 100 ms", "Wait 1 s",
+                                 "Port 4", "Jump END"});
+    const LinesView listing(lines);
+    const Millis held[] = {50, 250, 50, 150, 1050, 50};
+    const std::vector<Millis> latenesses[] = {{0}, {30}, {150, 0}, {0, 0, 41}, {7, 300, 1}};
+    for (const auto &lateness : latenesses) {
+        SCOPED_TRACE(::testing::PrintToString(lateness));
         LateScheduler clock(lateness);
         SimRun run(machine, inputs, clock);
-        run.start(view);
+        std::vector<Millis> ran;
+        QObject::connect(&run, &SimRun::executing, [&] { ran.push_back(clock.now()); });
+        run.start(listing);
         clock.runUntil();
-        EXPECT_EQ(clock.deadlines, deadlines) << lateness;
+        ASSERT_EQ(ran.size(), std::size(held) + 1);
+        for (std::size_t k = 0; k + 1 < ran.size(); ++k) {
+            EXPECT_GE(ran[k + 1] - ran[k], held[k]) << "line " << k;
+            // Counted from when the line ran, and no later: only the timer's own lateness adds.
+            EXPECT_EQ(ran[k + 1] - ran[k] - held[k], lateness[k % lateness.size()])
+                << "line " << k;
+        }
     }
+    // A run that keeps up stays on its schedule: no drift over the lines.
+    LateScheduler onTime({0});
+    SimRun run(machine, inputs, onTime);
+    run.start(listing);
+    onTime.runUntil();
+    EXPECT_EQ(onTime.deadlines, (std::vector<Millis>{50, 300, 350, 500, 1550, 1600, 1650}));
 }
 
 TEST_F(SimRunTest, HowRunsEnd)

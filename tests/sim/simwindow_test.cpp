@@ -11,6 +11,9 @@
 #include "tests/support/vcd_reader.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -37,6 +40,11 @@ public:
     std::string line(int index) const override { return lines[static_cast<std::size_t>(index)]; }
     void highlight(int index) override { highlighted.push_back(index); }
     bool isBreakpoint(int index) const override { return breakpoints.count(index) != 0; }
+    void toggleBreakpoint(int index) override
+    {
+        if (!breakpoints.erase(index))
+            breakpoints.insert(index);
+    }
 
     void setProgram(const std::vector<std::string> &mnemonics)
     {
@@ -148,7 +156,8 @@ TEST_F(SimWindowTest, RunToTheEndHighlightsEveryExecutedLine)
     EXPECT_EQ(text("LVarA"), "9");
     EXPECT_EQ(text("LPWM"), "9");
     EXPECT_EQ(child<Lamp>("PWMOut")->colour(), QColor(0, 191, 0));
-    EXPECT_EQ(text("LSimTime"), "0.5 s simulated");
+    // Seven lines of 1 ms each and the wait.
+    EXPECT_EQ(text("LSimTime"), "0.507 s simulated");
 }
 
 TEST_F(SimWindowTest, LineByLineWithNextReportsTheEndWithoutAnotherNext)
@@ -401,7 +410,7 @@ TEST_F(SimWindowTest, SpeedIsKeptInTheSettingsAndScalesTheWaits)
     click("StartSimBtn");
     clock.runUntil();
     EXPECT_EQ(clock.now() - began, 5 + 20 + 1 + 4 * 50);
-    EXPECT_EQ(text("LSimTime"), "2.505 s simulated");
+    EXPECT_EQ(text("LSimTime"), "2.509 s simulated");
     EXPECT_EQ(status(), "End of programm");
     // Showing the window again clears the time with the status.
     click("CloseBtn");
@@ -416,7 +425,7 @@ TEST_F(SimWindowTest, SpeedIsKeptInTheSettingsAndScalesTheWaits)
     EXPECT_EQ(next.run().speed(), SimSpeed::Times100);
 }
 
-TEST_F(SimWindowTest, BackTakesLinesBackWhilePaused)
+TEST_F(SimWindowTest, BackTakesLinesBackWhilePausedAndAfterTheEnd)
 {
     listing.setProgram({"Port 3", "A= 7", "...=A PWM=A", "Port 12", "Jump END"});
     check("CBLine", true);
@@ -432,13 +441,14 @@ TEST_F(SimWindowTest, BackTakesLinesBackWhilePaused)
     EXPECT_EQ(lamps(), "1100");
     EXPECT_EQ(text("LPWM"), "7");
 
+    // The highlight returns to the line executed last then.
     click("BackBtn");
     EXPECT_EQ(lamps(), "0011");
-    EXPECT_EQ(listing.highlighted.back(), 3);
+    EXPECT_EQ(listing.highlighted.back(), 2);
     click("BackBtn");
     EXPECT_EQ(text("LPWM"), "0");
     EXPECT_EQ(text("LVarA"), "7");
-    EXPECT_EQ(listing.highlighted.back(), 2);
+    EXPECT_EQ(listing.highlighted.back(), 1);
     click("BackBtn");
     click("BackBtn");
     EXPECT_EQ(text("LVarA"), "0");
@@ -454,6 +464,21 @@ TEST_F(SimWindowTest, BackTakesLinesBackWhilePaused)
     clock.runUntil();
     EXPECT_EQ(status(), "End of programm");
     EXPECT_EQ(lamps(), "1100");
+    // After the end Back still goes back, and the run is paused there again.
+    ASSERT_TRUE(child("BackBtn")->isEnabled());
+    click("BackBtn");
+    EXPECT_EQ(listing.highlighted.back(), 3);
+    click("BackBtn");
+    EXPECT_EQ(lamps(), "0011");
+    EXPECT_EQ(listing.highlighted.back(), 2);
+    EXPECT_TRUE(nextOffered());
+    EXPECT_TRUE(child("StopBtn")->isEnabled());
+    click("StopBtn");
+    EXPECT_EQ(status(), "Simulation aborted");
+    EXPECT_TRUE(child("BackBtn")->isEnabled());
+    // A new showing forgets the run.
+    click("CloseBtn");
+    window.showModal();
     EXPECT_FALSE(child("BackBtn")->isEnabled());
 }
 
@@ -497,7 +522,7 @@ TEST_F(SimWindowTest, TimelineGrowsTheWindowAndFollowsTheRun)
     check("S1", true);
     click("StartSimBtn");
     clock.runUntil();
-    EXPECT_EQ(timeline->now(), 3000);
+    EXPECT_EQ(timeline->now(), 3007);
     // Hovering tells the time and the values there.
     const auto hover = [timeline](Millis t) {
         const QString text = timeline->describeAt(timeline->xOf(t));
@@ -505,9 +530,12 @@ TEST_F(SimWindowTest, TimelineGrowsTheWindowAndFollowsTheRun)
         EXPECT_LE(std::abs(timeline->timeAt(timeline->xOf(t)) - t), timeline->span() / 100);
         return text.section(QLatin1Char('\n'), 1);
     };
-    EXPECT_EQ(hover(1000), "Out3..0 = 0101   PWM = 0\nS1 = 1   S2 = 0   In3..0 = 0000");
-    EXPECT_EQ(hover(2500), "Out3..0 = 0000   PWM = 9\nS1 = 1   S2 = 0   In3..0 = 0000");
-    EXPECT_EQ(timeline->describeAt(timeline->xOf(3000) + 20), ""); // beyond the run
+    const QString inputs =
+        QStringLiteral("S1 pressed   S2 released\n"
+                       "In0 unchecked   In1 unchecked   In2 unchecked   In3 unchecked\n");
+    EXPECT_EQ(hover(1000), "Out3..0 = 0101   PWM = 0\n" + inputs + "C* -   D* -   Page 0   Return 00");
+    EXPECT_EQ(hover(2500), "Out3..0 = 0000   PWM = 9\n" + inputs + "C* -   D* -   Page 0   Return 00");
+    EXPECT_EQ(timeline->describeAt(timeline->xOf(3007) + 20), ""); // beyond the run
 
     // Its context menu saves the run as a VCD.
     QTemporaryDir dir;
@@ -522,15 +550,162 @@ TEST_F(SimWindowTest, TimelineGrowsTheWindowAndFollowsTheRun)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const test::Vcd vcd = test::readVcd(file.readAll().toStdString());
     EXPECT_EQ(vcd.error, "");
-    EXPECT_EQ(vcd.numberAt("out0", 0), 1u);
-    EXPECT_EQ(vcd.numberAt("pwm", 2000), 9u);
-    EXPECT_EQ(vcd.numberAt("s1", 2000), 1u);
+    // Port 5 is the first line: its change shows when its millisecond has passed.
+    EXPECT_EQ(vcd.numberAt("out0", 0), 0u);
+    EXPECT_EQ(vcd.numberAt("out0", 1), 1u);
+    EXPECT_EQ(vcd.numberAt("pwm", 2004), 9u);
+    EXPECT_EQ(vcd.numberAt("s1_pressed", 2000), 1u);
 
     // Closed, it is the window it was.
     click("TimelineBtn");
     EXPECT_FALSE(timeline->isVisible());
     EXPECT_EQ(window.size(), QSize(417, 173));
     EXPECT_EQ(statusBar->geometry().bottom(), 172);
+}
+
+TEST_F(SimWindowTest, NothingTicksWhilePaused)
+{
+    const auto ticking = [this] {
+        for (const QTimer *timer : window.findChildren<QTimer *>()) {
+            if (timer->isActive()) {
+                ADD_FAILURE() << "ticking: " << timer->objectName().toStdString() << " of "
+                              << timer->parent()->metaObject()->className();
+                return true;
+            }
+        }
+        return clock.pending();
+    };
+    click("TimelineBtn");
+    listing.setProgram({"Port 1", "Wait 2 s", "Port 2", "Port 3", "Jump END"});
+    listing.breakpoints = {3};
+    click("StartSimBtn");
+    clock.advanceBy(60); // into the wait: the strip follows the clock
+    EXPECT_TRUE(window.findChild<QTimer *>()->isActive());
+    clock.runUntil();
+    EXPECT_EQ(status(), "Breakpoint at line 03 reached");
+    EXPECT_FALSE(ticking());
+    // Line by line: paused after each line once its pause has passed.
+    check("CBLine", true);
+    click("NextBtn");
+    clock.runUntil();
+    EXPECT_TRUE(nextOffered());
+    EXPECT_FALSE(ticking());
+    click("BackBtn");
+    EXPECT_FALSE(ticking());
+}
+
+TEST_F(SimWindowTest, TheRegistersReadOutGrowsTheWindowWhileShown)
+{
+    click("HiddenBtn");
+    auto *readout = child<QLabel>("LHidden");
+    EXPECT_TRUE(readout->isVisible());
+    EXPECT_GT(window.height(), 173);
+    EXPECT_GE(readout->y(), child("CloseBtn")->geometry().bottom());
+    EXPECT_EQ(child("StatusBar1")->geometry().bottom(), window.height() - 1);
+
+    listing.setProgram({"A= 2", "...=A C=A", "Page 0", "Call 5", "C * 3", "Return", "Jump END"});
+    check("CBLine", true);
+    click("StartSimBtn");
+    const auto next = [this] {
+        clock.runUntil();
+        click("NextBtn");
+    };
+    for (int i = 0; i < 5; ++i)
+        next(); // ... Call 5, Return, C * 3: the loop counts
+    EXPECT_EQ(readout->text(), "C* 1   D* -   Page 0   Return 03");
+    click("BackBtn");
+    EXPECT_EQ(readout->text(), "C* -   D* -   Page 0   Return 03");
+
+    click("HiddenBtn");
+    EXPECT_FALSE(readout->isVisible());
+    EXPECT_EQ(window.size(), QSize(417, 173));
+}
+
+TEST_F(SimWindowTest, KeysDriveTheRunAndTheirTooltipsTellThem)
+{
+    EXPECT_TRUE(child("StartSimBtn")->toolTip().endsWith(QLatin1String("(F5)")));
+    EXPECT_TRUE(child("NextBtn")->toolTip().endsWith(QLatin1String("(F10)")));
+    EXPECT_TRUE(child("BackBtn")->toolTip().endsWith(QLatin1String("(Shift+F10)")));
+    EXPECT_TRUE(child("StopBtn")->toolTip().endsWith(QLatin1String("(Shift+F5)")));
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    const auto key = [this](QKeyCombination combination) {
+        QTest::keyClick(&window, combination.key(), combination.keyboardModifiers());
+    };
+    listing.setProgram({"Port 1", "Port 2", "Port 3", "Port 4", "Jump END"});
+    check("CBLine", true);
+    key(Qt::Key_F5);
+    EXPECT_EQ(listing.highlighted, std::vector<int>{0});
+    clock.runUntil();
+    key(Qt::Key_F10);
+    clock.runUntil();
+    key(Qt::Key_F10);
+    clock.runUntil();
+    EXPECT_EQ(lamps(), "0011");
+    // F9 marks the line shown; F5 then runs on to it.
+    key(Qt::Key_F9);
+    EXPECT_EQ(listing.breakpoints, std::set<int>{2});
+    key(Qt::SHIFT | Qt::Key_F10);
+    key(Qt::SHIFT | Qt::Key_F10);
+    EXPECT_EQ(lamps(), "0001");
+    EXPECT_EQ(listing.highlighted.back(), 0);
+    key(Qt::Key_F5);
+    clock.runUntil();
+    EXPECT_FALSE(child<QCheckBox>("CBLine")->isChecked());
+    EXPECT_EQ(status(), "Breakpoint at line 02 reached");
+    key(Qt::SHIFT | Qt::Key_F5);
+    EXPECT_EQ(status(), "Simulation aborted");
+}
+
+TEST_F(SimWindowTest, OpensWhereTheUserLastMovedIt)
+{
+    const QString key = QString::fromLatin1(kSettingsKey);
+    const QString name = QString::fromLatin1(kSimPlaceSetting);
+    window.move(window.pos() + QPoint(37, 21));
+    const QPoint moved = window.pos();
+    EXPECT_EQ(RegReadString(key, name, QString()),
+              QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y()));
+    click("CloseBtn");
+    window.move(0, 0);
+    window.showModal();
+    EXPECT_EQ(window.pos(), moved);
+    // A place that is no place is not used.
+    click("CloseBtn");
+    for (const char *stored : {"abc", "12", "99999999,5", "1,2,3"}) {
+        RegWriteString(key, name, QString::fromLatin1(stored));
+        window.move(moved);
+        window.showModal();
+        EXPECT_EQ(window.pos(), moved) << stored;
+        click("CloseBtn");
+    }
+}
+
+// A repaint draws a few points per pixel column, however long the run it shows.
+TEST(SimTimelinePaint, PointsDependOnTheWidthNotOnTheRun)
+{
+    std::vector<int> points;
+    for (const Millis length : {Millis{2000}, Millis{600000}}) {
+        SimTrace trace;
+        TraceSample sample;
+        for (Millis t = 0; t <= length; ++t) {
+            sample.time = t;
+            sample.outputs = {t % 2 == 0, t % 3 == 0, false, t % 7 == 0};
+            sample.pwm = static_cast<int>(t % 16);
+            trace.record(sample);
+        }
+        SimTimeline timeline;
+        timeline.setTrace(&trace);
+        timeline.resize(600, timeline.sizeHint().height());
+        timeline.setSpan(600000);
+        timeline.setNow(length, true);
+        QImage image(timeline.size(), QImage::Format_ARGB32_Premultiplied);
+        timeline.render(&image);
+        points.push_back(timeline.lastPaintPoints());
+        EXPECT_LE(timeline.lastPaintPoints(), 11 * (4 * 600 + 1)) << length;
+        // The changes are there: a row that toggles every line reaches both levels.
+        EXPECT_GT(timeline.lastPaintPoints(), 0);
+    }
+    EXPECT_GT(points[1], points[0]); // the longer run fills more columns, not more per column
 }
 
 // Pictures of the simulator with the timeline open during a run, for people to look at; they
