@@ -3,6 +3,7 @@
 
 #include "model/settingsstore.h"
 #include "model/common.h"
+#include "model/programfile.h"
 #include "sim/simrun.h"
 #include "sim/simtimeline.h"
 #include "sim/simwindow.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -561,6 +563,44 @@ TEST_F(SimWindowTest, TimelineGrowsTheWindowAndFollowsTheRun)
     EXPECT_FALSE(timeline->isVisible());
     EXPECT_EQ(window.size(), QSize(417, 173));
     EXPECT_EQ(statusBar->geometry().bottom(), 172);
+}
+
+// The window's VCD and qeb sim's are one record of one run: the same program gives the same
+// bytes, loop counters and waits included.
+TEST_F(SimWindowTest, SavedVcdEqualsTheCommandLineOne)
+{
+    const std::vector<std::string> program = {
+        "Port 5",      "A= 2",        "...=A C=A",   "Wait 20 ms", "A=... A=A+1", "...=A Out=A",
+        "C * 3",       "...=A PWM=A", "Call 10",     "Jump END",   "Port 9",      "Wait 1 s",
+        "Return "};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string file = dir.filePath(QStringLiteral("run.qeb")).toStdString();
+    ASSERT_FALSE(writeTextFile(file, test::program(program)));
+
+    click("TimelineBtn");
+    run(program);
+    ASSERT_EQ(status(), "End of programm");
+    const QString fromWindow = dir.filePath(QStringLiteral("window.vcd"));
+    dialogs.fileNames = {fromWindow};
+    auto *save = child<SimTimeline>("Timeline")->findChild<QAction *>("SaveVcdAction");
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+
+    const QString fromTool = dir.filePath(QStringLiteral("tool.vcd"));
+    QProcess tool;
+    tool.start(QStringLiteral(QEB_CLI),
+               {"sim", QString::fromStdString(file), "--quiet", "--vcd", fromTool});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+    QFile a(fromWindow);
+    QFile b(fromTool);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    const QByteArray windowBytes = a.readAll();
+    EXPECT_GT(windowBytes.count('#'), 10);
+    EXPECT_EQ(windowBytes.toStdString(), b.readAll().toStdString());
 }
 
 TEST_F(SimWindowTest, NothingTicksWhilePaused)
