@@ -55,12 +55,12 @@ int runCheck(const Args &args)
     if (!readProgramOrReport(file, lines))
         return kExitUsage;
     bool problems = false;
-    const std::vector<JumpArrow> jumps = relativeJumps(lines);
+    const std::vector<JumpArrow> jumps = programJumps(lines);
     auto jump = jumps.begin();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::vector<std::string> messages = lineProblems(lines[i], static_cast<int>(i));
         if (jump != jumps.end() && jump->from == static_cast<int>(i)) {
-            if (jump->outside())
+            if (jump->outside)
                 messages.push_back(outsideJumpProblem(*jump));
             ++jump;
         }
@@ -82,7 +82,8 @@ const Subcommand kCheck = {
     "Reads FILE as QEB Programmer opens it and checks every code line: the address field,\n"
     "the two code byte digits, whether the code byte is an instruction the editor writes,\n"
     "and whether the mnemonic (what the simulator runs) matches the code byte (what the\n"
-    "controller receives), and whether a relative jump leads back past the first line.\n"
+    "controller receives), and whether a jump, call or counter loop leads outside the\n"
+    "program (a Jump, Call, C * or D * in the page of the nearest Page line above it).\n"
     "Each problem is printed as FILE:LINE: message.\n\n"
     "Exit status: 0 no problem, 1 problems found, 2 usage error or unreadable file.\n",
     runCheck};
