@@ -119,6 +119,11 @@ TEST_F(Gutter, FollowsEveryEditUndoAndRedoAtOnce)
     EXPECT_EQ(gutter()->warningAt(4), "");
     redo->trigger();
     EXPECT_EQ(gutter()->arrows(), (std::vector<JumpArrow>{{3, -1, 0}}));
+    // A line moved is a row moved in the model.
+    clickLine(3);
+    click(form.UpBtn);
+    EXPECT_EQ(gutter()->arrows(), programJumps(form.lines()));
+    EXPECT_EQ(gutter()->arrows(), (std::vector<JumpArrow>{{2, -2, 0}}));
     dialogs.answers = {kResultNo};
     click(form.NewBtn);
     EXPECT_TRUE(gutter()->arrows().empty());
