@@ -12,6 +12,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace qeb {
 
@@ -179,6 +181,7 @@ void JumpGutter::paintEvent(QPaintEvent *)
     const auto rowMiddle = [&first, pitch](int row) {
         return first.top() + row * pitch + (pitch - 1) / 2;
     };
+    std::set<std::tuple<int, bool, int, int>> partlyShown;
     for (const JumpArrow &arrow : arrows()) {
         const int y = rowMiddle(arrow.from);
         const int targetY = arrow.outside ? y : rowMiddle(arrow.target);
@@ -201,16 +204,26 @@ void JumpGutter::paintEvent(QPaintEvent *)
             continue;
         }
         const int x = laneX(arrow.lane);
+        // Only the part in sight is drawn, so a long arrow costs no more than a short one.
+        const int shownY = std::clamp(y, -pitch, height() + pitch);
+        const int shownTargetY = std::clamp(targetY, -pitch, height() + pitch);
         // A call comes back; its line is dashed.
         const bool call = (arrow.code >> 4) == kCmdCall;
+        // Arrows from or to rows out of sight may look alike (many calls of one
+        // subroutine): each look is drawn once.
+        if ((shownY != y || shownTargetY != targetY) &&
+            !partlyShown.insert({std::min(arrow.lane, kLastLane), call, shownY, shownTargetY})
+                 .second)
+            continue;
         painter.setPen(QPen(arrowColour, 1.2, call ? Qt::DashLine : Qt::SolidLine));
         painter.drawPolyline(
-            QPolygon({QPoint(0, y), QPoint(x, y), QPoint(x, targetY), QPoint(1, targetY)}));
+            QPolygon({QPoint(0, shownY), QPoint(x, shownY), QPoint(x, shownTargetY),
+                      QPoint(1, shownTargetY)}));
         painter.setPen(QPen(arrowColour, 1.2));
         painter.setBrush(arrowColour);
         painter.drawPolygon(
-            QPolygon({QPoint(0, targetY), QPoint(kArrowHead + 1, targetY - kArrowHead),
-                      QPoint(kArrowHead + 1, targetY + kArrowHead)}));
+            QPolygon({QPoint(0, shownTargetY), QPoint(kArrowHead + 1, shownTargetY - kArrowHead),
+                      QPoint(kArrowHead + 1, shownTargetY + kArrowHead)}));
     }
 }
 
