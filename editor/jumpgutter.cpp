@@ -1,6 +1,7 @@
 #include "editor/jumpgutter.h"
 
 #include "editor/listingview.h"
+#include "model/instructionset.h"
 #include "uicommon/owncolours.h"
 
 #include <QAbstractItemModel>
@@ -11,6 +12,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace qeb {
 
@@ -19,11 +22,14 @@ namespace {
 // Lanes run from the text outwards; deeper nesting than fits shares the outermost lane.
 constexpr int kFirstLaneX = 6;
 constexpr int kLaneGap = 4;
-constexpr int kLastLane = 3;
+constexpr int kLastLane = kJumpLanes - 1;
 constexpr int kArrowHead = 3;
 constexpr int kWarningSize = 11;
 const QColor kArrowColour(0x1f, 0x5f, 0xbf);
 const QColor kWarningColour(0xd0, 0x80, 0x00);
+
+// Characters of a row up to and with its code byte.
+constexpr qsizetype kCodeColumns = 6;
 
 int laneX(int lane)
 {
@@ -43,37 +49,87 @@ JumpGutter::JumpGutter(ListingView *listing)
     listing->reserveRightMargin(kWidth);
     m_rows->installEventFilter(this);
 
+    // From the rows' model, which reports its last rows while the listing is destroyed.
     const QAbstractItemModel *model = m_rowTexts;
-    connect(model, &QAbstractItemModel::rowsInserted, this, &JumpGutter::readRows);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &JumpGutter::readRows);
-    connect(model, &QAbstractItemModel::rowsMoved, this, &JumpGutter::readRows);
-    connect(model, &QAbstractItemModel::dataChanged, this, &JumpGutter::readRows);
-    connect(model, &QAbstractItemModel::modelReset, this, &JumpGutter::readRows);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &JumpGutter::readRows);
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { insertRows(first, last); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                m_codes.erase(m_codes.begin() + first, m_codes.begin() + last + 1);
+                changed();
+            });
+    connect(model, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
+                const auto begin = m_codes.begin();
+                if (to < first)
+                    std::rotate(begin + to, begin + first, begin + last + 1);
+                else
+                    std::rotate(begin + first, begin + last + 1, begin + to);
+                changed();
+            });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                readRows(topLeft.row(), bottomRight.row());
+            });
+    connect(model, &QAbstractItemModel::modelReset, this, &JumpGutter::readAllRows);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &JumpGutter::readAllRows);
     connect(listing->verticalScrollBar(), &QScrollBar::valueChanged, this,
             qOverload<>(&QWidget::update));
-    readRows();
+    readAllRows();
     place();
+}
+
+const std::vector<JumpArrow> &JumpGutter::arrows() const
+{
+    if (m_stale) {
+        m_arrows = jumpArrows(m_codes);
+        m_stale = false;
+        ++m_placements;
+    }
+    return m_arrows;
 }
 
 QString JumpGutter::warningAt(int row) const
 {
-    for (const JumpArrow &arrow : m_arrows) {
-        if (arrow.from == row && arrow.outside())
-            return QString::fromStdString(outsideJumpWarning(arrow));
-    }
+    // The arrows stand in line order.
+    const std::vector<JumpArrow> &all = arrows();
+    const auto at = std::lower_bound(all.begin(), all.end(), row,
+                                     [](const JumpArrow &arrow, int r) { return arrow.from < r; });
+    if (at != all.end() && at->from == row && at->outside)
+        return QString::fromStdString(outsideJumpWarning(*at));
     return {};
 }
 
-void JumpGutter::readRows()
+void JumpGutter::insertRows(int first, int last)
 {
-    // From the rows' model, which reports its last rows while the listing is destroyed.
+    m_codes.insert(m_codes.begin() + first, static_cast<std::size_t>(last - first + 1), 0);
+    readRows(first, last);
+}
+
+void JumpGutter::readRows(int first, int last)
+{
     const QAbstractItemModel *model = m_rowTexts;
-    Lines lines;
-    lines.reserve(static_cast<std::size_t>(model->rowCount()));
-    for (int row = 0; row < model->rowCount(); ++row)
-        lines.push_back(model->index(row, 0).data().toString().toLatin1().toStdString());
-    m_arrows = relativeJumps(lines);
+    first = std::max(first, 0);
+    last = std::min(last, static_cast<int>(m_codes.size()) - 1);
+    for (int row = first; row <= last; ++row) {
+        // The code byte stands in the first few characters.
+        const QString text = model->index(row, 0).data().toString();
+        m_codes[static_cast<std::size_t>(row)] =
+            jumpCode(QStringView(text).left(kCodeColumns).toLatin1().toStdString());
+    }
+    m_rowsRead += std::max(0, last - first + 1);
+    changed();
+}
+
+void JumpGutter::readAllRows()
+{
+    m_codes.assign(static_cast<std::size_t>(m_rowTexts->rowCount()), 0);
+    readRows(0, static_cast<int>(m_codes.size()) - 1);
+}
+
+void JumpGutter::changed()
+{
+    m_stale = true;
     update();
 }
 
@@ -88,13 +144,6 @@ bool JumpGutter::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_rows && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         place();
     return QWidget::eventFilter(watched, event);
-}
-
-int JumpGutter::rowMiddle(int row) const
-{
-    if (row < 0 || row >= m_listing->count())
-        return -1;
-    return m_listing->visualItemRect(m_listing->item(row)).center().y();
 }
 
 int JumpGutter::rowAt(int y) const
@@ -124,9 +173,21 @@ void JumpGutter::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), base);
     const QColor arrowColour = ownTextColour(kArrowColour, base, kShapeContrast);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const JumpArrow &arrow : m_arrows) {
+    if (m_listing->count() == 0)
+        return;
+    // The rows are of one height, so where a row lies follows from where the first one does.
+    const QRect first = m_listing->visualItemRect(m_listing->item(0));
+    const int pitch = std::max(1, first.height());
+    const auto rowMiddle = [&first, pitch](int row) {
+        return first.top() + row * pitch + (pitch - 1) / 2;
+    };
+    std::set<std::tuple<int, bool, int, int>> partlyShown;
+    for (const JumpArrow &arrow : arrows()) {
         const int y = rowMiddle(arrow.from);
-        if (arrow.outside()) {
+        const int targetY = arrow.outside ? y : rowMiddle(arrow.target);
+        if (std::max(y, targetY) < -pitch || std::min(y, targetY) > height() + pitch)
+            continue;
+        if (arrow.outside) {
             // A warning triangle with an exclamation mark.
             const QRectF box(kWidth - kWarningSize - 2, y - kWarningSize / 2.0, kWarningSize,
                              kWarningSize);
@@ -142,15 +203,27 @@ void JumpGutter::paintEvent(QPaintEvent *)
             painter.drawPoint(QPointF(box.center().x(), box.bottom() - 2));
             continue;
         }
-        const int targetY = rowMiddle(arrow.target);
         const int x = laneX(arrow.lane);
-        painter.setPen(QPen(arrowColour, 1.2));
+        // Only the part in sight is drawn, so a long arrow costs no more than a short one.
+        const int shownY = std::clamp(y, -pitch, height() + pitch);
+        const int shownTargetY = std::clamp(targetY, -pitch, height() + pitch);
+        // A call comes back; its line is dashed.
+        const bool call = (arrow.code >> 4) == kCmdCall;
+        // Arrows from or to rows out of sight may look alike (many calls of one
+        // subroutine): each look is drawn once.
+        if ((shownY != y || shownTargetY != targetY) &&
+            !partlyShown.insert({std::min(arrow.lane, kLastLane), call, shownY, shownTargetY})
+                 .second)
+            continue;
+        painter.setPen(QPen(arrowColour, 1.2, call ? Qt::DashLine : Qt::SolidLine));
         painter.drawPolyline(
-            QPolygon({QPoint(0, y), QPoint(x, y), QPoint(x, targetY), QPoint(1, targetY)}));
+            QPolygon({QPoint(0, shownY), QPoint(x, shownY), QPoint(x, shownTargetY),
+                      QPoint(1, shownTargetY)}));
+        painter.setPen(QPen(arrowColour, 1.2));
         painter.setBrush(arrowColour);
         painter.drawPolygon(
-            QPolygon({QPoint(0, targetY), QPoint(kArrowHead + 1, targetY - kArrowHead),
-                      QPoint(kArrowHead + 1, targetY + kArrowHead)}));
+            QPolygon({QPoint(0, shownTargetY), QPoint(kArrowHead + 1, shownTargetY - kArrowHead),
+                      QPoint(kArrowHead + 1, shownTargetY + kArrowHead)}));
     }
 }
 

@@ -12,10 +12,12 @@ namespace qeb {
 
 class ListingView;
 
-// A narrow strip right of the listing's rows that draws an arrow from every relative jump to
-// its target line and a warning sign at a jump that leads outside the program. It only reads
-// the rows the listing shows, so it follows every edit, undo, redo and load the moment the
-// listing shows it, and it never touches the lines, their selection or their height.
+// A narrow strip right of the listing's rows that draws an arrow from every jump, call and
+// counter loop to its target line and a warning sign at one that leads outside the program.
+// It only reads the rows the listing shows, so it follows every edit, undo, redo and load the
+// moment the listing shows it, and it never touches the lines, their selection or their
+// height. Of a change it reads only the rows that changed, and it places the arrows once
+// per change, when they are next needed.
 class JumpGutter final : public QWidget
 {
     Q_OBJECT
@@ -27,9 +29,13 @@ public:
     explicit JumpGutter(ListingView *listing);
 
     // The jumps of the rows shown, as drawn.
-    const std::vector<JumpArrow> &arrows() const { return m_arrows; }
+    const std::vector<JumpArrow> &arrows() const;
     // The tooltip over a row: the warning of a jump there that leads outside the program.
     QString warningAt(int row) const;
+
+    // Work done so far, for checking that it follows the changes: rows read, placements made.
+    long long rowsRead() const { return m_rowsRead; }
+    long long placements() const { return m_placements; }
 
 protected:
     bool event(QEvent *event) override;
@@ -37,17 +43,24 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void readRows();
+    // The rows first..last were inserted, or changed: their codes are read again.
+    void insertRows(int first, int last);
+    void readRows(int first, int last);
+    void readAllRows();
+    void changed();
     void place();
-    // Middle of a row in this strip's coordinates (rows scrolled away lie outside).
-    int rowMiddle(int row) const;
     int rowAt(int y) const;
 
     ListingView *m_listing;
     // Kept apart: while the listing is destroyed, its rows' area still reports events.
     QWidget *m_rows;
     const QAbstractItemModel *m_rowTexts;
-    std::vector<JumpArrow> m_arrows;
+    // What each row means to the jumps (jumpCode), row by row.
+    std::vector<std::uint8_t> m_codes;
+    mutable std::vector<JumpArrow> m_arrows;
+    mutable bool m_stale = false;
+    long long m_rowsRead = 0;
+    mutable long long m_placements = 0;
 };
 
 } // namespace qeb

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -13,6 +14,21 @@ namespace {
 
 // Space between the rows' text lines: the default font's line is 14 pixels in a 16-pixel row.
 constexpr int kRowSpacing = 2;
+
+// Every row is one height, given once here rather than with each row, so that rows come and
+// go in batches.
+class RowDelegate final : public QStyledItemDelegate
+{
+public:
+    RowDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return QSize(0, m_height);
+    }
+
+private:
+    int m_height;
+};
 
 } // namespace
 
@@ -23,6 +39,7 @@ ListingView::ListingView(QWidget *parent) : QListWidget(parent)
     // The columns of a row only line up in a face whose letters all advance alike.
     setFont(fixedPitchFont());
     m_rowHeight = std::max(kListingRowHeight, fontMetrics().height() + kRowSpacing);
+    setItemDelegate(new RowDelegate(m_rowHeight, this));
 }
 
 int ListingView::selectedRow() const
@@ -55,12 +72,16 @@ QStringView body(const QString &text)
 
 } // namespace
 
-QListWidgetItem *ListingView::insertRow(int row, const QString &text)
+void ListingView::insertRows(int row, const QStringList &texts, int first, int count)
 {
-    auto *item = new QListWidgetItem(text);
-    item->setSizeHint(QSize(0, m_rowHeight));
-    insertItem(row, item);
-    return item;
+    if (count > 0)
+        insertItems(row, texts.mid(first, count));
+}
+
+void ListingView::removeRows(int row, int count)
+{
+    if (count > 0)
+        model()->removeRows(row, count);
 }
 
 void ListingView::setRows(const QStringList &texts)
@@ -88,23 +109,20 @@ void ListingView::setRows(const QStringList &texts)
         int at = prefix;
         while (at > selected + 1 && at > 0 && oldBody(at - 1) == body(texts[at - 1 + newMiddle]))
             --at;
-        for (int i = 0; i < newMiddle; ++i)
-            insertRow(at + i, texts[at + i]);
+        insertRows(at, texts, at, newMiddle);
     } else if (newMiddle == 0 && oldMiddle > 0) {
         int at = prefix;
         while (at > selected && at > 0 && oldBody(at - 1) == oldBody(at - 1 + oldMiddle))
             --at;
-        for (int i = 0; i < oldMiddle; ++i)
-            delete takeItem(at);
+        removeRows(at, oldMiddle);
     } else if (oldMiddle == 2 && newMiddle == 2 && oldBody(prefix) == body(texts[prefix + 1]) &&
                oldBody(prefix + 1) == body(texts[prefix])) {
         model()->moveRow(QModelIndex(), prefix + 1, QModelIndex(), prefix);
     } else {
-        // Rows replaced in place keep what hangs on them; the rest come or go at the end.
-        for (int i = newMiddle; i < oldMiddle; ++i)
-            delete takeItem(prefix + newMiddle);
-        for (int i = oldMiddle; i < newMiddle; ++i)
-            insertRow(prefix + i, texts[prefix + i]);
+        // Rows replaced in place keep what hangs on them; the rest come or go at the end,
+        // each side in one batch.
+        removeRows(prefix + newMiddle, oldMiddle - newMiddle);
+        insertRows(prefix + oldMiddle, texts, prefix + oldMiddle, newMiddle - oldMiddle);
     }
     for (int i = 0; i < newCount; ++i) {
         if (item(i)->text() != texts[i])

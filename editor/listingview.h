@@ -24,7 +24,8 @@ public:
     int selectedRow() const;
     void selectRow(int row);
     // Shows these texts, keeping the rows that did not change (and so the scroll position).
-    // A row inserted, removed or moved is inserted, removed or moved in the model.
+    // A row inserted, removed or moved is inserted, removed or moved in the model; the rows
+    // that come or go do so in one batch, so a whole program is one insertion.
     void setRows(const QStringList &texts);
     // Room left of the rows for a margin beside them; the other sides stay as they are.
     void setLeftMargin(int width);
@@ -44,7 +45,9 @@ protected:
                                                          const QEvent *event) const override;
 
 private:
-    QListWidgetItem *insertRow(int row, const QString &text);
+    // Rows in one batch each: count texts from first on, inserted at row.
+    void insertRows(int row, const QStringList &texts, int first, int count);
+    void removeRows(int row, int count);
 
     int m_rowHeight = kListingRowHeight;
     bool m_pressedOnRow = false;

@@ -5,51 +5,165 @@
 #include "model/instructionset.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <optional>
 
 namespace qeb {
 
 namespace {
 
-bool sharesALine(const JumpArrow &a, const JumpArrow &b)
+int commandOf(std::uint8_t code)
 {
-    return a.target <= b.from && b.target <= a.from;
+    return code >> 4;
+}
+
+int valueOf(std::uint8_t code)
+{
+    return code & 0xF;
+}
+
+// The lines an arrow passes, first and last.
+int topOf(const JumpArrow &arrow)
+{
+    return std::min(arrow.from, arrow.target);
+}
+
+int bottomOf(const JumpArrow &arrow)
+{
+    return std::max(arrow.from, arrow.target);
+}
+
+// Arrows of one lane, which share no line: their first line mapped to their last.
+class Lane
+{
+public:
+    bool freeFor(int top, int bottom) const
+    {
+        // The arrow starting last at or above bottom is the one that ends lowest of them.
+        auto after = m_spans.upper_bound(bottom);
+        return after == m_spans.begin() || std::prev(after)->second < top;
+    }
+    void take(int top, int bottom) { m_spans.emplace(top, bottom); }
+
+private:
+    std::map<int, int> m_spans;
+};
+
+// Shorter spans first, each into the nearest lane free over its whole span.
+void placeInLanes(std::vector<JumpArrow> &jumps)
+{
+    std::vector<std::size_t> bySpan;
+    for (std::size_t i = 0; i < jumps.size(); ++i) {
+        if (!jumps[i].outside)
+            bySpan.push_back(i);
+    }
+    const auto span = [&jumps](std::size_t i) { return bottomOf(jumps[i]) - topOf(jumps[i]); };
+    std::stable_sort(bySpan.begin(), bySpan.end(),
+                     [&span](std::size_t a, std::size_t b) { return span(a) < span(b); });
+    Lane lanes[kJumpLanes - 1];
+    for (const std::size_t i : bySpan) {
+        JumpArrow &jump = jumps[i];
+        const int top = topOf(jump);
+        const int bottom = bottomOf(jump);
+        jump.lane = kJumpLanes - 1;
+        for (int lane = 0; lane < kJumpLanes - 1; ++lane) {
+            if (lanes[lane].freeFor(top, bottom)) {
+                lanes[lane].take(top, bottom);
+                jump.lane = lane;
+                break;
+            }
+        }
+    }
+}
+
+// The jump a line of jumpCode() `code` makes from `from` with `page` set, in a program of
+// `count` lines; none for a line that is no jump.
+std::optional<JumpArrow> jumpFrom(std::uint8_t code, int from, int page, int count)
+{
+    const int value = valueOf(code);
+    int target = 0;
+    switch (commandOf(code)) {
+    case kCmdJumpBack:
+        if (value == 0)
+            return std::nullopt;
+        target = from - value;
+        break;
+    case kCmdJump:
+    case kCmdLoopC:
+    case kCmdLoopD:
+    case kCmdCall:
+        target = page * kPageSize + value;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return JumpArrow{from, target, 0, code, target < 0 || target >= count};
 }
 
 } // namespace
 
-std::vector<JumpArrow> relativeJumps(const Lines &lines)
+std::optional<JumpArrow> lineJump(const Lines &lines, int index)
 {
-    std::vector<JumpArrow> jumps;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const LineCode code = decodeLine(lines[i]);
-        // Value 0 is the END line, not a jump.
-        if (!code.ok() || code.command != kCmdJumpBack || code.value <= 0)
-            continue;
-        const int from = static_cast<int>(i);
-        jumps.push_back({from, from - code.value, 0});
-    }
-
-    // Shorter spans first, each into the nearest lane free over its whole span.
-    std::vector<JumpArrow *> bySpan;
-    for (JumpArrow &jump : jumps) {
-        if (!jump.outside())
-            bySpan.push_back(&jump);
-    }
-    std::stable_sort(bySpan.begin(), bySpan.end(), [](const JumpArrow *a, const JumpArrow *b) {
-        return a->from - a->target < b->from - b->target;
-    });
-    for (std::size_t i = 0; i < bySpan.size(); ++i) {
-        std::vector<int> taken;
-        for (std::size_t j = 0; j < i; ++j) {
-            if (sharesALine(*bySpan[i], *bySpan[j]))
-                taken.push_back(bySpan[j]->lane);
+    if (index < 0 || static_cast<std::size_t>(index) >= lines.size())
+        return std::nullopt;
+    const std::uint8_t code = jumpCode(lines[static_cast<std::size_t>(index)]);
+    if (code == 0 || commandOf(code) == kCmdPage)
+        return std::nullopt;
+    int page = 0;
+    for (int above = index - 1; above >= 0; --above) {
+        const std::uint8_t before = jumpCode(lines[static_cast<std::size_t>(above)]);
+        if (commandOf(before) == kCmdPage && before != 0) {
+            page = valueOf(before);
+            break;
         }
-        int lane = 0;
-        while (std::find(taken.begin(), taken.end(), lane) != taken.end())
-            ++lane;
-        bySpan[i]->lane = lane;
     }
+    return jumpFrom(code, index, page, static_cast<int>(lines.size()));
+}
+
+std::uint8_t jumpCode(const std::string &line)
+{
+    const LineCode code = decodeLine(line);
+    if (!code.ok() || code.value < 0)
+        return 0;
+    switch (code.command) {
+    case kCmdJumpBack:
+        // Value 0 is the END line, not a jump.
+        return code.value > 0 ? static_cast<std::uint8_t>(code.command * 16 + code.value) : 0;
+    case kCmdPage:
+    case kCmdJump:
+    case kCmdLoopC:
+    case kCmdLoopD:
+    case kCmdCall:
+        return static_cast<std::uint8_t>(code.command * 16 + code.value);
+    default:
+        return 0;
+    }
+}
+
+std::vector<JumpArrow> jumpArrows(const std::vector<std::uint8_t> &codes)
+{
+    const int count = static_cast<int>(codes.size());
+    std::vector<JumpArrow> jumps;
+    int page = 0;
+    for (int from = 0; from < count; ++from) {
+        const std::uint8_t code = codes[static_cast<std::size_t>(from)];
+        if (commandOf(code) == kCmdPage)
+            page = valueOf(code);
+        else if (const auto jump = jumpFrom(code, from, page, count))
+            jumps.push_back(*jump);
+    }
+    placeInLanes(jumps);
     return jumps;
+}
+
+std::vector<JumpArrow> programJumps(const Lines &lines)
+{
+    std::vector<std::uint8_t> codes;
+    codes.reserve(lines.size());
+    for (const std::string &line : lines)
+        codes.push_back(jumpCode(line));
+    return jumpArrows(codes);
 }
 
 std::string outsideJumpWarning(const JumpArrow &jump)
@@ -57,7 +171,7 @@ std::string outsideJumpWarning(const JumpArrow &jump)
     return translated(
         "qeb::Jumps",
         QT_TRANSLATE_NOOP("qeb::Jumps", "%1 at %2 leads to line %3, outside the program"),
-        {mnemonic(kCmdJumpBack, jump.from - jump.target, EditOp::Add), addressText(jump.from),
+        {mnemonic(commandOf(jump.code), valueOf(jump.code), EditOp::Add), addressText(jump.from),
          std::to_string(jump.target)});
 }
 

@@ -1,35 +1,60 @@
 #pragma once
 
-// Where the relative jumps ("Jump -") of a listing lead, for the arrows beside the listing and
-// for the check of a program file.
+// Where the jumps of a listing lead, for the arrows beside the listing and for the check of a
+// program file: the relative jumps ("Jump -"), and the jumps, calls and counter loops that go
+// to an address in the page last set ("Jump", "Call", "C *", "D *").
 
 #include "model/listing.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace qeb {
 
-// A relative jump: from its line back to its target line.
+// Lanes beside the listing; arrows nested deeper than this share the outermost lane.
+inline constexpr int kJumpLanes = 4;
+
+// A jump from its line to its target line.
 struct JumpArrow
 {
     int from = 0;
-    // The line it leads to; negative for a jump back past the first line.
+    // The line it leads to; may lie before the first line or after the last.
     int target = 0;
     // Column beside the listing, 0 next to the text: arrows whose spans share a line get
     // different lanes, so a loop inside a loop runs nearer the text than the loop around it.
+    // Arrows nested deeper than kJumpLanes share lane kJumpLanes - 1.
     int lane = 0;
+    // The code byte of the jump's line (command and value), which names the jump.
+    std::uint8_t code = 0;
+    // The target is no line of the program.
+    bool outside = false;
 
-    bool outside() const { return target < 0; }
     bool operator==(const JumpArrow &other) const
     {
         return from == other.from && target == other.target && lane == other.lane;
     }
 };
 
-// The relative jumps of the listing in line order, read from the code bytes (what the
-// controller runs). The END line and lines whose code byte does not decode are no jumps.
-std::vector<JumpArrow> relativeJumps(const Lines &lines);
+// What a line means to the jumps: its code byte when the line is a jump, a call, a counter
+// loop or a Page line, else 0. Only the code byte digits count (what the controller runs);
+// the END line and lines whose code byte does not decode are no jumps.
+std::uint8_t jumpCode(const std::string &line);
+
+// The jumps of the lines, given as their jumpCode()s, in line order. A Jump, Call, C * or
+// D * goes to the page set by the nearest Page line above it (page 0 before any), as the
+// Page line is meant to stand just before the jump. Linear in the lines plus n log n in the
+// jumps.
+std::vector<JumpArrow> jumpArrows(const std::vector<std::uint8_t> &codes);
+
+// The same, read from the lines.
+std::vector<JumpArrow> programJumps(const Lines &lines);
+
+// The jump of one line (lane 0), with the page of the nearest Page line above it; none when
+// the line is no jump. Reads the lines above up to that Page line, so it serves one row, not a
+// whole program.
+std::optional<JumpArrow> lineJump(const Lines &lines, int index);
 
 // "Jump -4 at 02 leads to line -2, outside the program"
 std::string outsideJumpWarning(const JumpArrow &jump);

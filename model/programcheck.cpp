@@ -20,9 +20,8 @@ std::string tooLongProblem(std::size_t lineCount)
         {std::to_string(lineCount), std::to_string(kMaxLines)});
 }
 
-} // namespace
-
-std::vector<std::string> lineProblems(const Lines &lines, int index)
+// The problems of a line's own fields: its address, its code byte and its mnemonic.
+std::vector<std::string> codeProblems(const Lines &lines, int index)
 {
     const std::string &line = lines[static_cast<std::size_t>(index)];
     std::vector<std::string> problems;
@@ -53,9 +52,16 @@ std::vector<std::string> lineProblems(const Lines &lines, int index)
             kContext,
             QT_TRANSLATE_NOOP("qeb::ProgramCheck", "code byte \"%1\" reads \"%2\", not \"%3\""),
             {byteText, added, text}));
-    // Value 0 is the END line, not a jump.
-    if (code.command == kCmdJumpBack && code.value > index)
-        problems.push_back(outsideJumpProblem({index, index - code.value, 0}));
+    return problems;
+}
+
+} // namespace
+
+std::vector<std::string> lineProblems(const Lines &lines, int index)
+{
+    std::vector<std::string> problems = codeProblems(lines, index);
+    if (const auto jump = lineJump(lines, index); jump && jump->outside)
+        problems.push_back(outsideJumpProblem(*jump));
     return problems;
 }
 
@@ -70,9 +76,18 @@ std::vector<std::string> rowProblems(const Lines &lines, int index)
 std::vector<CheckFinding> checkProgram(const Lines &lines)
 {
     std::vector<CheckFinding> findings;
+    // The jumps in one pass: a line's page comes from the lines above it.
+    const std::vector<JumpArrow> jumps = programJumps(lines);
+    auto jump = jumps.begin();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        for (std::string &message : lineProblems(lines, static_cast<int>(i)))
-            findings.push_back({static_cast<int>(i), std::move(message)});
+        const int index = static_cast<int>(i);
+        for (std::string &message : codeProblems(lines, index))
+            findings.push_back({index, std::move(message)});
+        if (jump != jumps.end() && jump->from == index) {
+            if (jump->outside)
+                findings.push_back({index, outsideJumpProblem(*jump)});
+            ++jump;
+        }
     }
     if (lines.size() > static_cast<std::size_t>(kMaxLines))
         findings.push_back({kMaxLines, tooLongProblem(lines.size())});

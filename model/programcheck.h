@@ -24,7 +24,7 @@ struct CheckFinding
 
 // The problems of the code line at index: its address field, its code byte digits, whether
 // the code byte is an instruction the editor writes, whether its mnemonic matches the code
-// byte, and whether a relative jump leads back past the first line.
+// byte, and whether its jump, call or counter loop leads outside the program.
 std::vector<std::string> lineProblems(const Lines &lines, int index);
 
 // As lineProblems, and on the first line past the controller's room, that the program is too

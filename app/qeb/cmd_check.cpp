@@ -1,5 +1,6 @@
 #include "app/qeb/cli.h"
 #include "model/programcheck.h"
+#include "model/terminaltext.h"
 
 #include <iostream>
 
@@ -26,7 +27,8 @@ int runCheck(const Args &args)
         return kExitUsage;
     const std::vector<CheckFinding> findings = checkProgram(lines);
     for (const CheckFinding &finding : findings)
-        std::cout << file << ":" << finding.line + 1 << ": " << finding.message << "\n";
+        std::cout << terminalSafe(file) << ":" << finding.line + 1 << ": "
+                  << terminalSafe(finding.message) << "\n";
     return findings.empty() ? kExitOk : kExitProblems;
 }
 
@@ -35,7 +37,8 @@ const Subcommand kCheck = {
     "Reads FILE as QEB Programmer opens it and checks every code line: the address field,\n"
     "the two code byte digits, whether the code byte is an instruction the editor writes,\n"
     "and whether the mnemonic (what the simulator runs) matches the code byte (what the\n"
-    "controller receives), and whether a relative jump leads back past the first line.\n"
+    "controller receives), and whether a jump, call or counter loop leads outside the\n"
+    "program (a Jump, Call, C * or D * in the page of the nearest Page line above it).\n"
     "Each problem is printed as FILE:LINE: message.\n\n"
     "Exit status: 0 no problem, 1 problems found, 2 usage error or unreadable file.\n",
     runCheck};

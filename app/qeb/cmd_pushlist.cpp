@@ -1,4 +1,5 @@
 #include "app/qeb/cli.h"
+#include "model/terminaltext.h"
 #include "model/common.h"
 #include "model/programfile.h"
 #include "model/pushlist.h"
@@ -36,7 +37,8 @@ int runPushlist(const Args &args)
         return kExitUsage;
     const PushList list = buildPushList(lines);
     if (!list.ok()) {
-        std::cerr << file << ":" << list.errorLine + 1 << ": " << withFullStop(list.error) << "\n";
+        std::cerr << terminalSafe(file) << ":" << list.errorLine + 1 << ": "
+                  << terminalSafe(withFullStop(list.error)) << "\n";
         return kExitFailed;
     }
     if (out) {
@@ -45,7 +47,7 @@ int runPushlist(const Args &args)
         const auto error = *out == "-" ? writeTextTo(STDOUT_FILENO, list.text)
                                        : writeTextFile(*out, list.text, SpecialTarget::WriteInto);
         if (error) {
-            std::cerr << withFullStop(*error) << "\n";
+            std::cerr << terminalSafe(withFullStop(*error)) << "\n";
             return kExitFailed;
         }
         return kExitOk;

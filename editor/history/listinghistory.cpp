@@ -2,46 +2,39 @@
 
 #include <QAction>
 #include <QKeySequence>
-#include <QUndoCommand>
-#include <QUndoStack>
 
-#include <utility>
+#include <algorithm>
+#include <string_view>
 
 namespace qeb {
 
-// One finished operation: the listing before and after it.
-class ListingHistory::Command final : public QUndoCommand
+namespace {
+
+// Characters of a line's address field; renumbering rewrites them and keeps the rest.
+constexpr std::size_t kHead = 2;
+
+std::string_view headOf(const std::string &line)
 {
-public:
-    Command(ListingHistory &history, const QString &text, ListingState before, ListingState after)
-        : QUndoCommand(text), m_history(history), m_before(std::move(before)),
-          m_after(std::move(after))
-    {
-    }
+    return std::string_view(line).substr(0, std::min(kHead, line.size()));
+}
 
-    void undo() override { m_history.applyState(m_before); }
+std::string_view bodyOf(const std::string &line)
+{
+    return std::string_view(line).substr(std::min(kHead, line.size()));
+}
 
-    void redo() override
-    {
-        // Pushed after the operation itself has run.
-        if (m_done) {
-            m_done = false;
-            return;
-        }
-        m_history.applyState(m_after);
-    }
+std::size_t stringBytes(const std::string &text)
+{
+    // Short texts live inside the string itself.
+    constexpr std::size_t kInPlace = 15;
+    return sizeof(std::string) + (text.capacity() > kInPlace ? text.capacity() + 1 : 0);
+}
 
-private:
-    ListingHistory &m_history;
-    ListingState m_before;
-    ListingState m_after;
-    bool m_done = true;
-};
+} // namespace
 
 ListingHistory::ListingHistory(Reader read, Writer apply, QObject *parent)
     : QObject(parent), m_read(std::move(read)), m_apply(std::move(apply)),
-      m_stack(new QUndoStack(this)), m_undo(new QAction(tr("Undo"), this)),
-      m_redo(new QAction(tr("Redo"), this))
+      m_undo(new QAction(tr("Undo"), this)), m_redo(new QAction(tr("Redo"), this))
 {
     m_undo->setObjectName(QStringLiteral("Undo1"));
     m_redo->setObjectName(QStringLiteral("Redo1"));
@@ -49,17 +42,14 @@ ListingHistory::ListingHistory(Reader read, Writer apply, QObject *parent)
     m_redo->setShortcuts(QKeySequence::Redo);
     connect(m_undo, &QAction::triggered, this, &ListingHistory::undo);
     connect(m_redo, &QAction::triggered, this, &ListingHistory::redo);
-    connect(m_stack, &QUndoStack::canUndoChanged, this, &ListingHistory::updateActions);
-    connect(m_stack, &QUndoStack::canRedoChanged, this, &ListingHistory::updateActions);
-    connect(m_stack, &QUndoStack::cleanChanged, this, &ListingHistory::savedStateChanged);
     updateActions();
 }
 
 ListingHistory::~ListingHistory() = default;
 
-ListingHistory::Step::Step(ListingHistory &history, const char *text) : m_history(history)
+ListingHistory::Step::Step(ListingHistory &history, const char *) : m_history(history)
 {
-    m_history.begin(text);
+    m_history.begin();
 }
 
 ListingHistory::Step::~Step()
@@ -67,13 +57,47 @@ ListingHistory::Step::~Step()
     m_history.end();
 }
 
-void ListingHistory::begin(const char *text)
+void ListingHistory::begin()
 {
     if (m_depth++ > 0 || m_applying)
         return;
-    m_text = QString::fromLatin1(text);
     m_before = m_read();
     m_changed = false;
+}
+
+ListingHistory::Side ListingHistory::sideOf(const ListingState &state, std::size_t first,
+                                            std::size_t count)
+{
+    Side side;
+    side.lines = state.lines.size();
+    side.selected = state.selected;
+    side.bodies.reserve(count);
+    for (std::size_t i = first; i < first + count; ++i)
+        side.bodies.emplace_back(bodyOf(state.lines[i]));
+    for (std::size_t i = 0; i < state.lines.size(); ++i) {
+        const std::string_view head = headOf(state.lines[i]);
+        if (head != addressText(static_cast<int>(i)))
+            side.heads.emplace_back(static_cast<int>(i), std::string(head));
+    }
+    // All of them: within a run of equal lines the row that comes back may lie beside the
+    // stretch.
+    side.marks = state.marks;
+    return side;
+}
+
+std::size_t ListingHistory::bytesOf(const Change &change)
+{
+    std::size_t bytes = sizeof(Change);
+    for (const Side *side : {&change.before, &change.after}) {
+        bytes += side->bodies.capacity() * sizeof(std::string) +
+                 side->heads.capacity() * sizeof(side->heads[0]) +
+                 side->marks.capacity() * sizeof(int);
+        for (const std::string &body : side->bodies)
+            bytes += stringBytes(body) - sizeof(std::string);
+        for (const auto &head : side->heads)
+            bytes += stringBytes(head.second) - sizeof(std::string);
+    }
+    return bytes;
 }
 
 void ListingHistory::end()
@@ -81,7 +105,98 @@ void ListingHistory::end()
     if (--m_depth > 0 || m_applying || !m_changed)
         return;
     m_changed = false;
-    m_stack->push(new Command(*this, m_text, std::move(m_before), m_read()));
+    const ListingState after = m_read();
+    const Lines &old = m_before.lines;
+    const Lines &now = after.lines;
+    // The stretch that differs apart from the address fields, which renumbering rewrites.
+    std::size_t prefix = 0;
+    while (prefix < old.size() && prefix < now.size() &&
+           bodyOf(old[prefix]) == bodyOf(now[prefix]))
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < old.size() - prefix && suffix < now.size() - prefix &&
+           bodyOf(old[old.size() - 1 - suffix]) == bodyOf(now[now.size() - 1 - suffix]))
+        ++suffix;
+    Change change;
+    change.first = prefix;
+    change.before = sideOf(m_before, prefix, old.size() - prefix - suffix);
+    change.after = sideOf(after, prefix, now.size() - prefix - suffix);
+    change.bytes = bytesOf(change);
+    m_before = ListingState();
+    push(std::move(change));
+}
+
+void ListingHistory::push(Change change)
+{
+    const bool wasSaved = isAtSavedState();
+    // A new step ends the steps that were undone.
+    while (m_steps.size() > m_index) {
+        m_bytes -= m_steps.back().bytes;
+        m_steps.pop_back();
+    }
+    if (m_savedIndex > static_cast<long long>(m_index))
+        m_savedIndex = -1;
+    m_bytes += change.bytes;
+    m_steps.push_back(std::move(change));
+    ++m_index;
+    while (m_steps.size() > kMaxSteps || (m_bytes > kMaxBytes && m_steps.size() > 1)) {
+        m_bytes -= m_steps.front().bytes;
+        m_steps.pop_front();
+        --m_index;
+        if (m_savedIndex >= 0)
+            --m_savedIndex;
+    }
+    if (isAtSavedState() != wasSaved)
+        emit savedStateChanged(!wasSaved);
+    updateActions();
+}
+
+void ListingHistory::apply(const Change &change, bool after)
+{
+    const Side &from = after ? change.before : change.after;
+    const Side &to = after ? change.after : change.before;
+    ListingState state = m_read();
+    const Lines &current = state.lines;
+    bool matches = current.size() == from.lines;
+    for (std::size_t i = 0; matches && i < from.bodies.size(); ++i)
+        matches = bodyOf(current[change.first + i]) == from.bodies[i];
+    if (!matches) {
+        // The listing changed behind the history's back; its steps no longer fit.
+        const bool saved = isAtSavedState();
+        m_steps.clear();
+        m_bytes = 0;
+        m_index = 0;
+        m_savedIndex = saved ? 0 : -1;
+        updateActions();
+        return;
+    }
+
+    Lines lines;
+    lines.reserve(to.lines);
+    auto head = to.heads.begin();
+    const auto add = [&lines, &head, &to](std::string_view body) {
+        const int row = static_cast<int>(lines.size());
+        std::string line;
+        if (head != to.heads.end() && head->first == row)
+            line = (head++)->second;
+        else
+            line = addressText(row);
+        line += body;
+        lines.push_back(std::move(line));
+    };
+    for (std::size_t i = 0; i < change.first; ++i)
+        add(bodyOf(current[i]));
+    for (const std::string &body : to.bodies)
+        add(body);
+    for (std::size_t i = change.first + from.bodies.size(); i < current.size(); ++i)
+        add(bodyOf(current[i]));
+
+    state.lines = std::move(lines);
+    state.selected = to.selected;
+    state.marks = to.marks;
+    m_applying = true;
+    m_apply(state);
+    m_applying = false;
 }
 
 void ListingHistory::changed()
@@ -92,24 +207,41 @@ void ListingHistory::changed()
 
 bool ListingHistory::canUndo() const
 {
-    return m_editingEnabled && m_stack->canUndo();
+    return m_editingEnabled && m_index > 0;
 }
 
 bool ListingHistory::canRedo() const
 {
-    return m_editingEnabled && m_stack->canRedo();
+    return m_editingEnabled && m_index < m_steps.size();
 }
 
 void ListingHistory::undo()
 {
-    if (canUndo())
-        m_stack->undo();
+    if (!canUndo())
+        return;
+    const std::size_t before = m_steps.size();
+    apply(m_steps[m_index - 1], false);
+    if (m_steps.size() == before)
+        setIndex(m_index - 1);
 }
 
 void ListingHistory::redo()
 {
-    if (canRedo())
-        m_stack->redo();
+    if (!canRedo())
+        return;
+    const std::size_t before = m_steps.size();
+    apply(m_steps[m_index], true);
+    if (m_steps.size() == before)
+        setIndex(m_index + 1);
+}
+
+void ListingHistory::setIndex(std::size_t index)
+{
+    const bool wasSaved = isAtSavedState();
+    m_index = index;
+    if (isAtSavedState() != wasSaved)
+        emit savedStateChanged(!wasSaved);
+    updateActions();
 }
 
 void ListingHistory::setEditingEnabled(bool enabled)
@@ -120,25 +252,24 @@ void ListingHistory::setEditingEnabled(bool enabled)
 
 void ListingHistory::startFresh()
 {
-    m_stack->clear();
-    m_stack->setClean();
+    m_steps.clear();
+    m_bytes = 0;
+    m_index = 0;
+    markSaved();
+    updateActions();
 }
 
 void ListingHistory::markSaved()
 {
-    m_stack->setClean();
+    const bool wasSaved = isAtSavedState();
+    m_savedIndex = static_cast<long long>(m_index);
+    if (!wasSaved)
+        emit savedStateChanged(true);
 }
 
 bool ListingHistory::isAtSavedState() const
 {
-    return m_stack->isClean();
-}
-
-void ListingHistory::applyState(const ListingState &state)
-{
-    m_applying = true;
-    m_apply(state);
-    m_applying = false;
+    return m_savedIndex == static_cast<long long>(m_index);
 }
 
 void ListingHistory::updateActions()

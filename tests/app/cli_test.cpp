@@ -56,6 +56,23 @@ TEST(QebCheck, ReportsAJumpBackPastTheFirstLine)
     EXPECT_EQ(run.out, file.toStdString() + ":2: jump leads to line -1, outside the program\n");
 }
 
+TEST(QebCheck, ReportsPageJumpsCallsAndLoopsOutsideTheProgram)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("paged.qeb");
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    // Page 1 holds lines 16 to 31; the program ends at line 5. Page 0 comes back at line 4.
+    out << "00  81  Page 1\r\n01  d2  Call 2\r\n02  a0  C * 0\r\n03  b3  D * 3\r\n"
+           "04  80  Page 0\r\n05  91  Jump 1\r\n";
+    out.close();
+    const Result run = qeb({"check", path});
+    EXPECT_EQ(run.status, 1);
+    const std::string f = path.toStdString();
+    EXPECT_EQ(run.out, f + ":2: jump leads to line 18, outside the program\n" + //
+                           f + ":3: jump leads to line 16, outside the program\n" + //
+                           f + ":4: jump leads to line 19, outside the program\n");
+}
+
 TEST(QebCheck, TooManyLinesNamesTheCount)
 {
     QTemporaryDir dir;

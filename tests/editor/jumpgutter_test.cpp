@@ -1,5 +1,6 @@
-// The arrows beside the listing from each relative jump to its target, checked through the
-// gutter's model, and the gutter's staying out of the listing's way.
+// The arrows beside the listing from each jump, call and counter loop to its target, checked
+// through the gutter's model, the work the gutter does per change, and the gutter's staying
+// out of the listing's way.
 
 #include "tests/editor/form_fixture.h"
 
@@ -7,6 +8,7 @@
 
 #include <QAction>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolButton>
 
 namespace qeb {
@@ -44,7 +46,7 @@ public:
     }
 };
 
-TEST_P(Gutter, DrawsAnArrowForEveryRelativeJump)
+TEST_P(Gutter, DrawsAnArrowForEveryJump)
 {
     const GutterCase &c = GetParam();
     loadLines(c.lines);
@@ -77,9 +79,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {"", "", ""}},
         GutterCase{"NoJumps",
-                   {"00  13  Port 3", "01  28  Wait 500 ms", "02  9f  Jump F"},
+                   {"00  13  Port 3", "01  28  Wait 500 ms", "02  10  Port 0"},
                    {},
-                   {"", "", ""}}),
+                   {"", "", ""}},
+        GutterCase{"JumpPastTheLastLine",
+                   {"00  13  Port 3", "01  28  Wait 500 ms", "02  9f  Jump F"},
+                   {{2, 15, 0}},
+                   {"", "", "Jump F at 02 leads to line 15, outside the program"}},
+        // Jump, Call, C * and D * lead into the page of the nearest Page line above them
+        // (page 0 before any); shorter spans lie nearer the text.
+        GutterCase{"PageJumpCallAndLoops",
+                   {"00  13  Port 3", "01  d4  Call 4", "02  a0  C * 0", "03  90  Jump 0",
+                    "04  1c  Port 12", "05  e   Return ", "06  81  Page 1", "07  b2  D * 2",
+                    "08  80  Page 0", "09  a8  C * 8"},
+                   {{1, 4, 1}, {2, 0, 0}, {3, 0, 2}, {7, 18, 0}, {9, 8, 0}},
+                   {"", "", "", "", "", "", "", "D * 2 at 07 leads to line 18, outside the program",
+                    "", ""}},
+        // Deeper nesting than the strip has lanes for shares the outermost lane.
+        GutterCase{"DeepNesting",
+                   {"00  13  Port 3", "01  31  Jump -1", "02  32  Jump -2", "03  33  Jump -3",
+                    "04  34  Jump -4", "05  35  Jump -5"},
+                   {{1, 0, 0}, {2, 0, 1}, {3, 0, 2}, {4, 0, 3}, {5, 0, 3}},
+                   {"", "", "", "", "", ""}}),
     CaseName());
 
 TEST_F(Gutter, FollowsEveryEditUndoAndRedoAtOnce)
@@ -98,9 +119,44 @@ TEST_F(Gutter, FollowsEveryEditUndoAndRedoAtOnce)
     EXPECT_EQ(gutter()->warningAt(4), "");
     redo->trigger();
     EXPECT_EQ(gutter()->arrows(), (std::vector<JumpArrow>{{3, -1, 0}}));
+    // A line moved is a row moved in the model.
+    clickLine(3);
+    click(form.UpBtn);
+    EXPECT_EQ(gutter()->arrows(), programJumps(form.lines()));
+    EXPECT_EQ(gutter()->arrows(), (std::vector<JumpArrow>{{2, -2, 0}}));
     dialogs.answers = {kResultNo};
     click(form.NewBtn);
     EXPECT_TRUE(gutter()->arrows().empty());
+}
+
+TEST_F(Gutter, ReadsOnlyTheRowsThatChangeAndPlacesTheArrowsOncePerChange)
+{
+    // A program far longer than the listing holds, as a file may bring it.
+    constexpr int kLines = 3000;
+    std::vector<std::string> lines;
+    for (int i = 0; i < kLines; ++i)
+        lines.push_back(addressText(i) + (i % 4 == 3 ? "  33  Jump -3" : "  13  Port 3"));
+    const int shownBefore = form.ListBox1->count();
+    QSignalSpy insertions(form.ListBox1->model(), &QAbstractItemModel::rowsInserted);
+    const long long read = gutter()->rowsRead();
+    const long long placed = gutter()->placements();
+    loadLines(lines);
+    // One batch of rows; each row read once (the rows shown before may be read again).
+    EXPECT_EQ(insertions.count(), 1);
+    EXPECT_LE(gutter()->rowsRead() - read, kLines + shownBefore);
+    EXPECT_EQ(gutter()->arrows().size(), static_cast<std::size_t>(kLines / 4));
+    EXPECT_EQ(gutter()->placements() - placed, 1);
+
+    // Replacing one line reads that row and places the arrows once more.
+    clickLine(kLines / 2 + 3);
+    const long long readBeforeEdit = gutter()->rowsRead();
+    choose(form.CommandBox, 0);
+    choose(form.ValueBox, 5);
+    click(form.ReplaceBtn);
+    ASSERT_EQ(form.lines()[kLines / 2 + 3], addressText(kLines / 2 + 3) + "  15  Port 5");
+    EXPECT_LE(gutter()->rowsRead() - readBeforeEdit, 2);
+    EXPECT_EQ(gutter()->arrows().size(), static_cast<std::size_t>(kLines / 4 - 1));
+    EXPECT_EQ(gutter()->placements() - placed, 2);
 }
 
 TEST_F(Gutter, LeavesTheLinesTheirSelectionAndTheirRows)

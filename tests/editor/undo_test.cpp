@@ -294,3 +294,52 @@ TEST_F(Undo, UndoDropsAPendingEdit)
 
 } // namespace
 } // namespace qeb::test
+
+namespace qeb::test {
+namespace {
+
+// The history on its own, over a full listing the test changes as the editor would.
+TEST(UndoHistory, KeepsTheNewestStepsEachOnlyWhatChanged)
+{
+    ListingState doc;
+    for (int i = 0; i < kMaxLines; ++i)
+        doc.lines.push_back(addressText(i) + (i % 2 ? "  28  Wait 500 ms" : "  13  Port 3"));
+    ListingHistory history([&doc] { return doc; },
+                           [&doc](const ListingState &state) { doc = state; });
+    constexpr std::size_t kMore = 50;
+    Lines oldestKept;
+    for (std::size_t n = 0; n < ListingHistory::kMaxSteps + kMore; ++n) {
+        if (n == kMore)
+            oldestKept = doc.lines;
+        const ListingHistory::Step step(history, "Remove or add");
+        // Every address after the line changes.
+        const auto row = doc.lines.begin() + static_cast<long>(n % 100);
+        if (n % 2)
+            doc.lines.insert(row, "    1" + std::to_string(n % 10) + "  Port " +
+                                      std::to_string(n % 10));
+        else
+            doc.lines.erase(row);
+        DoRecount(doc.lines);
+        history.changed();
+    }
+    EXPECT_EQ(history.steps(), ListingHistory::kMaxSteps);
+    // A step of a 128-line listing keeps a few lines, not the listing.
+    EXPECT_LT(history.bytes() / history.steps(), 1024u);
+
+    const Lines newest = doc.lines;
+    std::size_t undone = 0;
+    while (history.canUndo()) {
+        history.undo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, ListingHistory::kMaxSteps);
+    EXPECT_EQ(doc.lines, oldestKept);
+    // The saved state was the first one, dropped with the oldest steps.
+    EXPECT_FALSE(history.isAtSavedState());
+    while (history.canRedo())
+        history.redo();
+    EXPECT_EQ(doc.lines, newest);
+}
+
+} // namespace
+} // namespace qeb::test
