@@ -91,10 +91,11 @@ constexpr QRect kStopPlace(318, 34, 93, 26);
 constexpr QRect kLineByLinePlace(318, 66, 93, 18);
 constexpr QRect kNextPlace(318, 86, 50, 20);
 constexpr QRect kClosePlace(318, 122, 93, 26);
-// The debugging controls take the free places beside Next and below the inputs.
+// The debugging controls take the free places beside Next and below the inputs; the speed
+// selector reaches left below the variables, so its widest entry fits at the design font.
 constexpr QRect kBackPlace(370, 86, 41, 20);
-constexpr QRect kSpeedPlace(170, 124, 80, 22);
-constexpr QRect kTimelineButtonPlace(254, 124, 58, 22);
+constexpr QRect kSpeedPlace(146, 129, 104, 22);
+constexpr QRect kTimelineButtonPlace(254, 129, 58, 22);
 constexpr int kTimelineHeight = 196;
 // The timeline keeps this much simulated time, and so does its VCD.
 constexpr Millis kTimelineHistory = 10 * 60 * 1000;
