@@ -420,6 +420,9 @@ void TFormSim::SpeedBoxChange(int index)
 void TFormSim::TimelineBtnClick(bool open)
 {
     placeBottom(open);
+    // The timeline opens below, which may reach past the screen's lower edge.
+    if (isVisible())
+        keepOnScreen(this);
     m_timeline->setVisible(open);
     if (m_timelineButton->isChecked() != open)
         m_timelineButton->setChecked(open);

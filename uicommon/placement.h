@@ -31,6 +31,30 @@ inline QPoint keptOnScreen(const QPoint &topLeft, const QSize &size, const QRect
     return {x, y};
 }
 
+// Moves a window wholly into its screen's available area where it fits: one that grew, a part
+// opened below it, may otherwise reach past the screen's edge.
+inline void keepOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect frame = window->frameGeometry();
+    window->move(keptOnScreen(frame.topLeft(), frame.size(), screen->availableGeometry()));
+}
+
+// The largest size of a window's client area whose frame still fits the available area of the
+// screen it opens on; the frame taken as thick as its owner's while it has none of its own yet.
+inline QSize roomOnScreen(const QWidget *window)
+{
+    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : window;
+    const QScreen *screen = owner->screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QWidget *framed = window->frameGeometry() != window->geometry() ? window : owner;
+    const QSize frame = framed->frameGeometry().size() - framed->size();
+    return screen->availableGeometry().size() - frame;
+}
+
 // Moves window into the middle of its parent window; a window without parent stays put.
 inline void centreOnParent(QWidget *window)
 {
