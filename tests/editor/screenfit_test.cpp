@@ -11,6 +11,7 @@
 #include "tests/support/x_desktop.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace qeb::test {
 namespace {
@@ -70,16 +72,44 @@ const WindowCase kWindows[] = {
      }},
 };
 
+// The case's name in the test's name and in gtest's report.
+void PrintTo(const WindowCase &window, std::ostream *out)
+{
+    *out << window.name;
+}
+
 const int kPointSizes[] = {9, 11, 14};
 
 class ScreenFit : public ::testing::TestWithParam<std::tuple<int, WindowCase>>
 {
 };
 
-// The frame is known once the window manager has put one around the window.
+// The frame is known once the window manager has put one around the window. A loaded machine
+// may take a while to get there; the wait ends as soon as it has.
 bool framed(const QWidget *window)
 {
-    return QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); });
+    constexpr int kPatienceMs = 30000;
+    return QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); },
+                           kPatienceMs);
+}
+
+// The window manager answers a resize or a move a moment later: the frame has settled once it
+// has stayed put for a while.
+bool settled(const QWidget *window)
+{
+    constexpr qint64 kStillMs = 300;
+    QRect last = window->frameGeometry();
+    QElapsedTimer still;
+    still.start();
+    return QTest::qWaitFor(
+        [&] {
+            if (window->frameGeometry() != last) {
+                last = window->frameGeometry();
+                still.restart();
+            }
+            return still.elapsed() >= kStillMs;
+        },
+        30000);
 }
 
 TEST_P(ScreenFit, EveryWindowLiesInsideTheScreenWithEveryTextWhole)
@@ -91,13 +121,12 @@ TEST_P(ScreenFit, EveryWindowLiesInsideTheScreenWithEveryTextWhole)
     const DesktopFonts fonts(points);
     Desktop desktop;
     desktop.form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop.form));
-    ASSERT_TRUE(framed(&desktop.form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop.form, 30000));
+    ASSERT_TRUE(framed(&desktop.form)) << "the window manager put no frame around the window";
     QWidget *shown = window.open(desktop);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
-    ASSERT_TRUE(framed(shown));
-    // Let the window manager finish what a resize or a new window asked of it.
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown, 30000));
+    ASSERT_TRUE(framed(shown)) << "the window manager put no frame around " << window.name;
+    ASSERT_TRUE(settled(shown)) << "the frame of " << window.name << " never came to rest";
 
     const QRect area = shown->screen()->availableGeometry();
     const QString picture =
@@ -115,9 +144,10 @@ TEST_P(ScreenFit, EveryWindowLiesInsideTheScreenWithEveryTextWhole)
     // the main window with its help text is a design height. Such a window cannot fit at all.
     const QSize least = shown->minimumSize() + (frame.size() - shown->size());
     if (least.width() > area.width() || least.height() > area.height())
-        GTEST_SKIP() << "the window cannot be smaller than " << least.width() << "x"
-                     << least.height() << ", the screen is " << area.width() << "x"
-                     << area.height();
+        GTEST_SKIP() << window.name << " at " << points << " pt cannot fit this screen: its "
+                     << "least size with frame is " << least.width() << "x" << least.height()
+                     << ", the screen's available area " << area.width() << "x"
+                     << area.height() << "; its place is not checked";
     EXPECT_TRUE(area.contains(frame))
         << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
         << frame.height() << " on " << area.width() << "x" << area.height() << " ("

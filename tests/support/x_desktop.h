@@ -22,7 +22,8 @@ namespace xdesktop {
 
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 20s;
+// A shared machine under load may take long to start a server; the waits end when it is up.
+constexpr auto kPatience = 60s;
 
 // Runs a tool to its end and returns what it printed; nothing when it failed.
 inline std::optional<QString> run(const QString &program, const QStringList &args,
