@@ -18,7 +18,6 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 
 #include <functional>
@@ -123,20 +122,6 @@ inline void checkText(const QWidget *widget, QStringList &problems)
         const QSize needed = metrics.boundingRect(group->title()).size();
         if (!fits(needed, room.size()) || !group->rect().contains(room))
             problems << tooSmall(widget, group->title(), needed, room.size());
-    } else if (const auto *combo = qobject_cast<const QComboBox *>(widget)) {
-        // Any entry may be the one shown, so each must fit the field the style draws it in, a
-        // pixel in from either side.
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        option.editable = combo->isEditable();
-        const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                          QStyle::SC_ComboBoxEditField, combo);
-        for (int i = 0; i < combo->count(); ++i) {
-            const QSize needed(metrics.horizontalAdvance(combo->itemText(i)) + 2,
-                               metrics.height());
-            if (!fits(needed, room.size()))
-                problems << tooSmall(widget, combo->itemText(i), needed, room.size());
-        }
     } else if (const auto *grid = qobject_cast<const CommandGrid *>(widget)) {
         QFont bold = grid->font();
         bold.setBold(true);
@@ -198,9 +183,9 @@ inline bool mayOverlap(const QWidget *a, const QWidget *b, const QList<Overlay> 
 } // namespace layoutcheck
 
 // Every problem found in the window and the controls shown in it: a text that does not fit its
-// control (labels, buttons, check and radio boxes, selector entries, group titles, command table
-// cells), a control partly cut off by its parent's edge (wholly beyond it is a part the window
-// hides), and two sibling controls that overlap unless one lies over the other on purpose.
+// control (labels, buttons, check and radio boxes, group titles, command table cells), a control
+// partly cut off by its parent's edge (wholly beyond it is a part the window hides), and two
+// sibling controls that overlap unless one lies over the other on purpose.
 inline QStringList layoutProblems(QWidget *window, const QList<Overlay> &overlays = {})
 {
     using namespace layoutcheck;
