@@ -146,8 +146,9 @@ TEST_P(ScreenFit, EveryWindowLiesInsideTheScreenWithEveryTextWhole)
     if (least.width() > area.width() || least.height() > area.height())
         GTEST_SKIP() << window.name << " at " << points << " pt cannot fit this screen: its "
                      << "least size with frame is " << least.width() << "x" << least.height()
-                     << ", the screen's available area " << area.width() << "x"
-                     << area.height() << "; its place is not checked";
+                     << ", the screen's available area is " << area.width() << "x"
+                     << area.height() << " (the window does not shrink that far yet), so "
+                     << "neither its place nor its texts are checked";
     EXPECT_TRUE(area.contains(frame))
         << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
         << frame.height() << " on " << area.width() << "x" << area.height() << " ("
