@@ -111,6 +111,8 @@ void TFormPushList::showEvent(QShowEvent *event)
 void TFormPushList::FormShow()
 {
     m_memo->setReadOnly(true);
+    // At a large desktop font the design size may be taller than a small screen.
+    resize(size().boundedTo(roomOnScreen(this)));
     centreOnParent(this);
 }
 

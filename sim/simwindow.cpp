@@ -97,12 +97,13 @@ constexpr QRect kStopPlace(318, 34, 93, 26);
 constexpr QRect kLineByLinePlace(318, 66, 93, 18);
 constexpr QRect kNextPlace(318, 86, 50, 20);
 constexpr QRect kClosePlace(318, 122, 93, 26);
-// The debugging controls take the free places beside Next and below the inputs.
+// The debugging controls take the free places beside Next and below the inputs; the speed
+// selector reaches left below the variables, so its widest entry fits at the design font.
 constexpr QRect kBackPlace(370, 86, 41, 20);
-constexpr QRect kSpeedPlace(170, 124, 80, 22);
-constexpr QRect kTimelineButtonPlace(254, 124, 58, 22);
+constexpr QRect kSpeedPlace(146, 129, 104, 22);
+constexpr QRect kTimelineButtonPlace(254, 129, 58, 22);
 constexpr int kTimelineHeight = 196;
-constexpr QRect kHiddenButtonPlace(56, 130, 100, 20);
+constexpr QRect kHiddenButtonPlace(56, 130, 86, 20);
 constexpr int kReadoutHeight = 20;
 constexpr int kTimelineTickMs = 100;
 // Keys of the debugging controls, as debuggers have them.
@@ -542,6 +543,9 @@ void TFormSim::TimelineBtnClick(bool open)
 {
     m_timeline->setVisible(open);
     placeBottom();
+    // The timeline opens below, which may reach past the screen's lower edge.
+    if (isVisible())
+        keepOnScreen(this);
     if (m_timelineButton->isChecked() != open)
         m_timelineButton->setChecked(open);
     showRunning(m_run->isRunning());

@@ -2,6 +2,7 @@
 
 // Where the auxiliary windows open: in the middle of the main window, kept on its screen.
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QScreen>
@@ -31,6 +32,57 @@ inline QPoint keptOnScreen(const QPoint &topLeft, const QSize &size, const QRect
     return {x, y};
 }
 
+// The frame the window manager puts around window: its own once it has one, else its owner's.
+// A window just shown is framed a moment later, so placing it by its bare client area alone
+// would leave the title bar and borders out of the reckoning.
+inline QMargins frameMargins(const QWidget *window)
+{
+    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : window;
+    const QWidget *framed = window->frameGeometry() != window->geometry() ? window : owner;
+    const QRect outer = framed->frameGeometry();
+    const QRect inner = framed->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// Moves window so that its frame, as frameMargins() reckons it, starts at topLeft. move() places
+// the frame of a framed window, but the client area of one the window manager has yet to frame:
+// the manager then builds the frame around the client area where it stands.
+inline void moveFrameTo(QWidget *window, const QPoint &topLeft)
+{
+    const bool framed = window->frameGeometry() != window->geometry();
+    const QMargins frame = frameMargins(window);
+    window->move(framed ? topLeft : topLeft + QPoint(frame.left(), frame.top()));
+}
+
+// The window's frame where it stands, as frameMargins() reckons it.
+inline QRect outerGeometry(const QWidget *window)
+{
+    return window->geometry().marginsAdded(frameMargins(window));
+}
+
+// Moves a window wholly into its screen's available area where it fits: one that grew, a part
+// opened below it, may otherwise reach past the screen's edge.
+inline void keepOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect frame = outerGeometry(window);
+    moveFrameTo(window, keptOnScreen(frame.topLeft(), frame.size(), screen->availableGeometry()));
+}
+
+// The largest size of a window's client area whose frame still fits the available area of the
+// screen it opens on.
+inline QSize roomOnScreen(const QWidget *window)
+{
+    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : window;
+    const QScreen *screen = owner->screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return screen->availableGeometry().marginsRemoved(frameMargins(window)).size();
+}
+
 // Moves window into the middle of its parent window; a window without parent stays put.
 inline void centreOnParent(QWidget *window)
 {
@@ -38,10 +90,10 @@ inline void centreOnParent(QWidget *window)
     if (!owner)
         return;
     const QWidget *main = owner->window();
-    const QSize size = window->frameGeometry().size();
+    const QSize size = outerGeometry(window).size();
     const QPoint centred = centredTopLeft(main->frameGeometry(), size);
     const QScreen *screen = main->screen();
-    window->move(keptOnScreen(centred, size, screen ? screen->availableGeometry() : QRect()));
+    moveFrameTo(window, keptOnScreen(centred, size, screen ? screen->availableGeometry() : QRect()));
 }
 
 } // namespace qeb

@@ -28,15 +28,6 @@ constexpr int kNotStored = std::numeric_limits<int>::min();
 // overflows: a stored value outside reads as missing.
 constexpr int kFarthest = 1 << 20;
 
-// A stored height the window can show: no taller than the tallest screen's available area.
-int fitHeight(int height, const QList<QRect> &screens)
-{
-    int tallest = 0;
-    for (const QRect &screen : screens)
-        tallest = std::max(tallest, screen.height());
-    return tallest > 0 ? std::min(height, tallest) : height;
-}
-
 // Squared distance between two rectangles; 0 when they touch or overlap.
 long long distance2(const QRect &a, const QRect &b)
 {
@@ -55,22 +46,29 @@ int clampInto(int start, int length, int areaStart, int areaLength)
     return std::clamp(start, areaStart, areaStart + areaLength - length);
 }
 
-} // namespace
-
-QPoint placeOnScreens(const QRect &frame, const QList<QRect> &screens)
+// The screen the frame lies on, or the one nearest to it; none when no screen is known.
+const QRect *screenOf(const QRect &frame, const QList<QRect> &screens)
 {
     const QRect *nearest = nullptr;
     long long best = std::numeric_limits<long long>::max();
     for (const QRect &screen : screens) {
         if (screen.intersects(frame))
-            return frame.topLeft();
+            return &screen;
         const long long d = distance2(frame, screen);
         if (d < best) {
             best = d;
             nearest = &screen;
         }
     }
-    if (!nearest)
+    return nearest;
+}
+
+} // namespace
+
+QPoint placeOnScreens(const QRect &frame, const QList<QRect> &screens)
+{
+    const QRect *nearest = screenOf(frame, screens);
+    if (!nearest || nearest->intersects(frame))
         return frame.topLeft();
     return {clampInto(frame.left(), frame.width(), nearest->left(), nearest->width()),
             clampInto(frame.top(), frame.height(), nearest->top(), nearest->height())};
@@ -85,16 +83,20 @@ void runStartUp(SessionWindow &window, const QString &fileToOpen)
     window.showWideValueSelector();
 
     const QRect current = window.frameGeometry();
-    const int height = RegReadIntegerIn(key(), kHeight, 1, kFarthest, kNotStored);
-    window.setOuterHeight(height != kNotStored ? fitHeight(height, window.screenAreas())
-                                               : current.height());
     // A place never stored is left to the window manager, as for any new window.
     const int left = RegReadIntegerIn(key(), kLeft, -kFarthest, kFarthest, kNotStored);
     const int top = RegReadIntegerIn(key(), kTop, -kFarthest, kFarthest, kNotStored);
-    if (left != kNotStored || top != kNotStored) {
-        const QPoint stored(left != kNotStored ? left : current.left(),
-                            top != kNotStored ? top : current.top());
-        const QRect frame(stored, window.frameGeometry().size());
+    const bool placeStored = left != kNotStored || top != kNotStored;
+    const QPoint place(left != kNotStored ? left : current.left(),
+                       top != kNotStored ? top : current.top());
+    const int height = RegReadIntegerIn(key(), kHeight, 1, kFarthest, current.height());
+    // Taller than its screen would put the lower buttons below the edge: a height stored on a
+    // larger screen, or the first start's at a large desktop font.
+    const QRect *screen =
+        screenOf(QRect(place, QSize(current.width(), height)), window.screenAreas());
+    window.setOuterHeight(screen ? std::min(height, screen->height()) : height);
+    if (placeStored) {
+        const QRect frame(place, window.frameGeometry().size());
         window.moveOuterTo(placeOnScreens(frame, window.screenAreas()));
     }
 

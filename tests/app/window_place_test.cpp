@@ -11,108 +11,22 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "tests/support/x_desktop.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace {
 
-using namespace std::chrono_literals;
+using qeb::test::XDesktop;
+using qeb::test::xdesktop::run;
+using qeb::test::xdesktop::waitFor;
 
 constexpr int kRestarts = 5;
-constexpr auto kPatience = 20s;
-
-const char *const kTools[] = {"Xvfb", "openbox", "xdotool", "wmctrl", "xwininfo"};
-
-// Runs a tool to its end and returns what it printed; nothing when it failed.
-std::optional<QString> run(const QString &program, const QStringList &args,
-                           const QProcessEnvironment &env)
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-template <typename Done> bool waitFor(Done done)
-{
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
-// An X server of the test's own with openbox managing its windows.
-class Desktop
-{
-public:
-    // Empty when a tool is missing or the server does not come up; why() says which.
-    static std::unique_ptr<Desktop> start()
-    {
-        auto desktop = std::unique_ptr<Desktop>(new Desktop);
-        for (const char *tool : kTools) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-                s_why = QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
-                return nullptr;
-            }
-        }
-        // Xvfb picks a free display itself and names it, so tests running side by side never
-        // share one.
-        desktop->m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0",
-                                                         "1280x1024x24", "-nolisten", "tcp"});
-        QByteArray named;
-        waitFor([&] {
-            desktop->m_server.waitForReadyRead(50);
-            named += desktop->m_server.readAllStandardOutput();
-            return named.contains('\n') || desktop->m_server.state() == QProcess::NotRunning;
-        });
-        bool isNumber = false;
-        const int number = named.trimmed().toInt(&isNumber);
-        if (!named.contains('\n') || !isNumber) {
-            s_why = QStringLiteral("Xvfb did not start");
-            return nullptr;
-        }
-        const QString display = QStringLiteral(":%1").arg(number);
-        desktop->m_env.insert(QStringLiteral("DISPLAY"), display);
-        desktop->m_manager.setProcessEnvironment(desktop->m_env);
-        desktop->m_manager.start(QStringLiteral("openbox"), {});
-        if (!waitFor([&] { return run("wmctrl", {"-m"}, desktop->m_env).has_value(); })) {
-            s_why = QStringLiteral("openbox did not take over %1").arg(display);
-            return nullptr;
-        }
-        return desktop;
-    }
-    static QString why() { return s_why; }
-
-    ~Desktop()
-    {
-        for (QProcess *process : {&m_manager, &m_server}) {
-            process->terminate();
-            if (!process->waitForFinished(5000))
-                process->kill();
-            process->waitForFinished(5000);
-        }
-    }
-
-    const QProcessEnvironment &env() const { return m_env; }
-
-private:
-    Desktop() = default;
-
-    static inline QString s_why;
-    QProcess m_server;
-    QProcess m_manager;
-    QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
-};
+constexpr QSize kScreen(1280, 1024);
+const QStringList kTools = {"xdotool", "xwininfo"};
 
 // One start of the desktop program with a settings folder of the test's own.
 class Program
@@ -217,16 +131,16 @@ struct PlaceCase
 class WindowPlace : public ::testing::TestWithParam<PlaceCase>
 {
 protected:
-    static void SetUpTestSuite() { s_desktop = Desktop::start(); }
+    static void SetUpTestSuite() { s_desktop = XDesktop::start(kScreen, kTools); }
     static void TearDownTestSuite() { s_desktop.reset(); }
 
-    static inline std::unique_ptr<Desktop> s_desktop;
+    static inline std::unique_ptr<XDesktop> s_desktop;
 };
 
 TEST_P(WindowPlace, StaysWhereItWasLeftAcrossRestarts)
 {
     if (!s_desktop)
-        GTEST_SKIP() << "no X server with a window manager: " << Desktop::why().toStdString();
+        GTEST_SKIP() << "no X server with a window manager: " << XDesktop::why().toStdString();
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
     ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("QEBProgrammer")));

@@ -1,5 +1,6 @@
 #include "model/settingsstore.h"
 #include "link/portdevices.h"
+#include "tests/support/x_desktop.h"
 
 #include <QApplication>
 #include <QFile>
@@ -42,7 +43,15 @@ void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, cons
 
 int main(int argc, char **argv)
 {
-    // Window tests never need a display.
+    // Window tests never need a display, unless they ask for a desktop of their own.
+    if (const auto screen = qeb::test::testScreenSize()) {
+        auto &desktop = qeb::test::testDesktop();
+        desktop = qeb::test::XDesktop::start(*screen);
+        if (desktop) {
+            qputenv("DISPLAY", desktop->display().toLocal8Bit());
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        }
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     g_qtMessages = qInstallMessageHandler(dropPlatformNotices);

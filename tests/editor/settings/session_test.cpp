@@ -359,6 +359,24 @@ TEST_F(Session, AStoredPlaceOffEveryScreenIsBroughtBack)
     EXPECT_EQ(m_window.frame, QRect(1800, 900, 327, 600));
 }
 
+TEST_F(Session, AHeightTallerThanItsScreenIsCutToTheScreen)
+{
+    const QRect small(0, 0, 1366, 728);
+    m_window.screens = {QRect(-1920, 0, 1920, 1200), small};
+    // The first start's own height, as a large desktop font makes it.
+    m_window.frame.setHeight(874);
+    runStartUp(m_window);
+    EXPECT_EQ(m_window.frame.height(), small.height());
+
+    seed("Height=1100\nLeft=-1800\nTop=0\n");
+    runStartUp(m_window);
+    EXPECT_EQ(m_window.frame, QRect(-1800, 0, 327, 1100)) << "the larger screen keeps it";
+
+    seed("Height=1100\nLeft=40\nTop=0\n");
+    runStartUp(m_window);
+    EXPECT_EQ(m_window.frame, QRect(40, 0, 327, small.height()));
+}
+
 TEST(WindowPlace, OnlyAWindowOffEveryScreenMoves)
 {
     const QRect left(-1280, 0, 1280, 1024);
