@@ -80,6 +80,17 @@ inline UserRun runAsUser(const QString &program, const QStringList &args,
                          const QProcessEnvironment &env, uid_t uid = kNobodyUid,
                          gid_t gid = kNobodyGid, int timeoutMs = 30000)
 {
+    // A path the user cannot reach would read as a wrong answer of the program's; name the
+    // closed folder instead.
+    const auto reachable = [uid](const QString &path, const char *remedy) {
+        const QString closed = firstClosedFolder(path);
+        if (closed.isEmpty())
+            return true;
+        ADD_FAILURE() << "user " << uid << " cannot reach " << path.toStdString()
+                      << ": the folder " << closed.toStdString() << " is closed to others ("
+                      << remedy << ")";
+        return false;
+    };
     QString executable = program;
     if (::geteuid() == 0) {
         executable = reachableCopy(program);
@@ -88,28 +99,12 @@ inline UserRun runAsUser(const QString &program, const QStringList &args,
                           << " to a folder others may enter";
             return {};
         }
-        const QString closed = firstClosedFolder(executable);
-        if (!closed.isEmpty()) {
-            ADD_FAILURE() << "user " << uid << " cannot reach " << executable.toStdString()
-                          << ": the folder " << closed.toStdString()
-                          << " is closed to others (set TMPDIR to an open folder)";
+        if (!reachable(executable, "set TMPDIR to an open folder"))
             return {};
-        }
-    }
-
-    // A file it is given that the user cannot reach would read as a wrong answer of the
-    // program's; name the folder instead.
-    if (::geteuid() == 0) {
         for (const QString &arg : args) {
-            if (!QFileInfo(arg).isAbsolute() || !QFileInfo::exists(arg))
-                continue;
-            const QString closed = firstClosedFolder(arg);
-            if (!closed.isEmpty()) {
-                ADD_FAILURE() << "user " << uid << " cannot reach " << arg.toStdString()
-                              << ": the folder " << closed.toStdString()
-                              << " is closed to others (copy it into an open folder)";
+            if (QFileInfo(arg).isAbsolute() && QFileInfo::exists(arg) &&
+                !reachable(arg, "copy it into an open folder"))
                 return {};
-            }
         }
     }
 
