@@ -92,12 +92,12 @@ void runStartUp(SessionWindow &window, const QString &fileToOpen)
     const int height = RegReadIntegerIn(key(), kHeight, 1, kFarthest, current.height());
     // Taller than its screen would put the lower buttons below the edge: a height stored on a
     // larger screen, or the first start's at a large desktop font.
-    const QRect *screen =
-        screenOf(QRect(place, QSize(current.width(), height)), window.screenAreas());
+    const QList<QRect> screens = window.screenAreas();
+    const QRect *screen = screenOf(QRect(place, QSize(current.width(), height)), screens);
     window.setOuterHeight(screen ? std::min(height, screen->height()) : height);
     if (placeStored) {
         const QRect frame(place, window.frameGeometry().size());
-        window.moveOuterTo(placeOnScreens(frame, window.screenAreas()));
+        window.moveOuterTo(placeOnScreens(frame, screens));
     }
 
     // -1 stands for no port chosen.

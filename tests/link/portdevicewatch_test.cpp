@@ -20,6 +20,9 @@ namespace qeb {
 namespace {
 
 constexpr qsizetype kTenMegabytes = 10 * 1024 * 1024;
+// A stored binding far beyond any real one, in a store file still small enough to be read
+// (a larger file is no store at all, which the store's own tests cover).
+constexpr qsizetype kOverBindingLimit = setting::kMaxStoreBytes / 2;
 
 SerialDevice adapter(const QString &tty, const QString &description)
 {
@@ -177,19 +180,19 @@ TEST_P(HostileValues, AreRefusedOnceAndTheStoreIsLeftAloneAfterwards)
     EXPECT_EQ(activity.take(), 0);
 }
 
-QString tenMegabyteDescriptionBinding()
+QString oversizedDescriptionBinding()
 {
     return QStringLiteral("{\"COM1\":{\"name\":\"ttyUSB0\",\"path\":\"/dev/ttyUSB0\","
                           "\"serialNumber\":\"A1ttyUSB0\",\"vendorId\":1027,\"productId\":24577,"
                           "\"description\":\"") +
-           QString(kTenMegabytes, QLatin1Char('d')) + QStringLiteral("\"}}");
+           QString(kOverBindingLimit, QLatin1Char('d')) + QStringLiteral("\"}}");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TenMegabytes, HostileValues,
+    Oversized, HostileValues,
     ::testing::Values(
-        HostileCase{"StoredGarbage", QString(kTenMegabytes, QLatin1Char('x')), "FT232R"},
-        HostileCase{"StoredDescription", tenMegabyteDescriptionBinding(), "FT232R"},
+        HostileCase{"StoredGarbage", QString(kOverBindingLimit, QLatin1Char('x')), "FT232R"},
+        HostileCase{"StoredDescription", oversizedDescriptionBinding(), "FT232R"},
         HostileCase{"DeviceDescription", QString(), QString(kTenMegabytes, QLatin1Char('\x1b'))}),
     [](const ::testing::TestParamInfo<HostileCase> &param) { return std::string(param.param.name); });
 
