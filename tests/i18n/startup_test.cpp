@@ -35,7 +35,8 @@ const Captions kGerman{"de",
                         {QStringLiteral("ProgBtn"), QStringLiteral(" Programmieren")},
                         {QStringLiteral("ExitBtn"), QStringLiteral("   Beenden")}},
                        {QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"),
-                        QStringLiteral("&Ansicht"), QStringLiteral("&Hilfe")},
+                        QStringLiteral("&Ansicht"), QStringLiteral("&Programm"),
+                        QStringLiteral("&Hilfe")},
                        {QStringLiteral("&Ja"), QStringLiteral("&Nein")}};
 
 const Captions kEnglish{"en",
@@ -44,7 +45,7 @@ const Captions kEnglish{"en",
                          {QStringLiteral("ProgBtn"), QStringLiteral(" Start Programing")},
                          {QStringLiteral("ExitBtn"), QStringLiteral("   Exit")}},
                         {QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
-                         QStringLiteral("&Help")},
+                         QStringLiteral("&Program"), QStringLiteral("&Help")},
                         {QStringLiteral("&Yes"), QStringLiteral("&No")}};
 
 // Which set the ctest entry expects with the locale it sets.

@@ -137,17 +137,18 @@ TEST_F(SettingsStore, ValuesOutOfRangeOrTooLongReadAsMissing)
     RecentFiles recent;
     recent.read();
     EXPECT_EQ(recent.paths(), (QStringList{"/a.qeb", "/b.qeb"}));
-    for (const qsizetype length : {qsizetype(100), setting::kMaxTextLength}) {
-        SerialDevice device;
-        device.name = "ttyUSB0";
-        device.path = "/dev/ttyUSB0";
-        device.description = QString(length, 'd');
-        PortBinding bound(PortNaming::ByBinding);
-        bound.update({device});
-        ASSERT_TRUE(RegWriteString(kKey, "COMPortBinding", bound.text()));
+    // A binding text longer than any the program writes reads as none.
+    SerialDevice device;
+    device.name = "ttyUSB0";
+    device.path = "/dev/ttyUSB0";
+    device.description = "FT232R USB UART";
+    PortBinding bound(PortNaming::ByBinding);
+    bound.update({device});
+    for (const qsizetype padding : {qsizetype(0), setting::kMaxTextLength}) {
+        ASSERT_TRUE(RegWriteString(kKey, "COMPortBinding", bound.text() + QString(padding, ' ')));
         PortBinding binding(PortNaming::ByBinding);
         binding.restore(RegReadString(kKey, "COMPortBinding", QString()));
-        EXPECT_EQ(binding.text().isEmpty(), length == setting::kMaxTextLength) << length;
+        EXPECT_EQ(binding.text().isEmpty(), padding > 0) << padding;
     }
 }
 
