@@ -67,6 +67,8 @@ foreach(i RANGE ${last})
         elseif(word MATCHES "^-(D|I|isystem)$")
             list(APPEND args "${word}")
             set(next keep)
+        elseif(word MATCHES "^-DQEB_HAVE_LIBUDEV")
+            # Found by the Linux configure only: a Windows build has no libudev.
         elseif(word MATCHES "^-(D|I|isystem|std=|W)")
             list(APPEND args "${word}")
         endif()
