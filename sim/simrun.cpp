@@ -241,10 +241,12 @@ void SimRun::executeLine()
         if (!isRunning())
             return;
     }
-    RunSnapshot &before = m_history.next();
-    before.machine = m_machine;
-    before.simulated = m_simulated;
-    before.shownLine = m_shownLine;
+    if (m_steppingBack) {
+        RunSnapshot &before = m_history.next();
+        before.machine = m_machine;
+        before.simulated = m_simulated;
+        before.shownLine = m_shownLine;
+    }
     if (!inListing) {
         finish(RunEnd::JumpNotPossible);
         return;
@@ -259,7 +261,8 @@ void SimRun::executeLine()
         finish(RunEnd::Fault, QString::fromStdString(result.fault));
         return;
     }
-    m_history.commit();
+    if (m_steppingBack)
+        m_history.commit();
     m_shownLine = static_cast<int>(pc);
     // The line takes its own step of simulated time; its changes show at the step's end and
     // its wait follows.

@@ -111,6 +111,9 @@ public:
     // the trace's limit; kept only while tracing is on (it is by default).
     const SimTrace &trace() const { return m_trace; }
     void setTracing(bool on) { m_tracing = on; }
+    // Whether lines can be taken back (they can by default); a run nobody watches needs
+    // no copy of the machine per line.
+    void setSteppingBack(bool on) { m_steppingBack = on; }
     // The line highlighted after the last executed one: that line, or -1 before any.
     int shownLine() const { return m_shownLine; }
 
@@ -178,6 +181,7 @@ private:
     std::function<void(int)> m_executingHook;
     std::function<void(Millis)> m_steppedHook;
     StepHistory m_history;
+    bool m_steppingBack = true;
     SimTrace m_trace;
     bool m_tracing = true;
     int m_shownLine = -1;

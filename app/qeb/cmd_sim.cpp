@@ -152,8 +152,9 @@ int runSim(const Args &args)
     else
         scheduler = std::make_unique<VirtualScheduler>();
     SimRun run(machine, options.inputs, *scheduler);
-    // Only a dump needs the trace.
+    // Only a dump needs the trace, and nobody takes a line back here.
     run.setTracing(!options.vcd.empty());
+    run.setSteppingBack(false);
     const LinesView view(lines);
 
     long long step = 0;
