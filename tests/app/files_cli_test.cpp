@@ -4,7 +4,7 @@
 #include "tests/app/cli_support.h"
 #include "tests/support/os_targets.h"
 #include "tests/support/run_as_user.h"
-#include "tests/support/special_names.h"
+#include "tests/support/nonregular_files.h"
 
 #include <gtest/gtest.h>
 
@@ -135,18 +135,18 @@ TEST(QebInput, NamesThatAreNoRegularFileAreRefusedAtOnce)
 {
     QTemporaryDir out;
     const QString list = out.filePath("list.txt");
-    for (const SpecialName kind : kSpecialNames) {
-        const SpecialNameFile name(kind);
+    for (const NonRegular kind : kNonRegularKinds) {
+        const NonRegularFile name(kind);
         const QString file = QString::fromStdString(name.path);
         for (const QStringList &args : {QStringList{"check", file},
                                         QStringList{"pushlist", file, "-o", list},
                                         QStringList{"sim", file, "--vcd", list}}) {
             const ProcessResult run = runQebBounded(args);
-            EXPECT_EQ(run.status, 2) << specialNameText(kind) << " " << args[0].toStdString();
-            EXPECT_EQ(run.err, name.message() + "\n") << specialNameText(kind);
-            EXPECT_EQ(run.out, "") << specialNameText(kind);
+            EXPECT_EQ(run.status, 2) << nonRegularText(kind) << " " << args[0].toStdString();
+            EXPECT_EQ(run.err, name.message() + "\n") << nonRegularText(kind);
+            EXPECT_EQ(run.out, "") << nonRegularText(kind);
         }
-        EXPECT_FALSE(QFileInfo::exists(list)) << specialNameText(kind);
+        EXPECT_FALSE(QFileInfo::exists(list)) << nonRegularText(kind);
     }
 }
 
@@ -155,18 +155,18 @@ TEST(QebInput, NamesThatAreNoRegularFileAreRefusedAtOnce)
 TEST(QebInput, ADeviceListThatIsNoRegularFileGivesNoDevices)
 {
     QTemporaryDir config;
-    for (const SpecialName kind : kSpecialNames) {
-        const SpecialNameFile name(kind, "devices.json");
+    for (const NonRegular kind : kNonRegularKinds) {
+        const NonRegularFile name(kind, "devices.json");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QEB_SERIAL_DEVICE_LIST", QString::fromStdString(name.path));
         env.insert("XDG_CONFIG_HOME", config.path());
         const ProcessResult run = runQebBounded({"ports"}, env);
-        EXPECT_EQ(run.status, 0) << specialNameText(kind);
+        EXPECT_EQ(run.status, 0) << nonRegularText(kind);
         EXPECT_EQ(run.out, "entry\tdevice\tdescription\tmanufacturer\tserial\taccess\n")
-            << specialNameText(kind);
+            << nonRegularText(kind);
         EXPECT_NE(run.err.find("Cannot open file \"" + name.path + "\". " + name.cause),
                   std::string::npos)
-            << specialNameText(kind) << ": " << run.err;
+            << nonRegularText(kind) << ": " << run.err;
     }
 }
 

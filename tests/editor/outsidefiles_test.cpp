@@ -8,7 +8,7 @@
 #include "model/common.h"
 #include "model/timing.h"
 #include "editor/recentmenu.h"
-#include "tests/support/special_names.h"
+#include "tests/support/nonregular_files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -222,18 +222,18 @@ const char *entryText(Entry entry)
     return "";
 }
 
-using SpecialOpen = std::tuple<Entry, SpecialName>;
+using SpecialOpen = std::tuple<Entry, NonRegular>;
 
-class SpecialNameOpen : public ::testing::TestWithParam<SpecialOpen>
+class NonRegularOpen : public ::testing::TestWithParam<SpecialOpen>
 {
 };
 
 // A name that is no regular file is answered at once with the open message (the remembered
 // file, as one that is gone, silently), and the window keeps its document and goes on.
-TEST_P(SpecialNameOpen, IsRefusedAndTheWindowGoesOn)
+TEST_P(NonRegularOpen, IsRefusedAndTheWindowGoesOn)
 {
     const auto [entry, kind] = GetParam();
-    const SpecialNameFile name(kind);
+    const NonRegularFile name(kind);
     const QString path = QString::fromStdString(name.path);
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
@@ -296,13 +296,13 @@ TEST_P(SpecialNameOpen, IsRefusedAndTheWindowGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryEntry, SpecialNameOpen,
+    EveryEntry, NonRegularOpen,
     ::testing::Combine(::testing::Values(Entry::Drop, Entry::Recent, Entry::CommandLine,
                                          Entry::Remembered, Entry::OpenDialog),
-                       ::testing::ValuesIn(kSpecialNames)),
+                       ::testing::ValuesIn(kNonRegularKinds)),
     [](const ::testing::TestParamInfo<SpecialOpen> &row) {
         return std::string(entryText(std::get<0>(row.param))) +
-               specialNameText(std::get<1>(row.param));
+               nonRegularText(std::get<1>(row.param));
     });
 
 // Runs the test's own process as another user for a while: root writes any file, and the

@@ -1,7 +1,7 @@
 #include "model/programfile.h"
 
 #include "model/filenames.h"
-#include "tests/support/special_names.h"
+#include "tests/support/nonregular_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -161,14 +161,14 @@ TEST(ProgramFile, ReadingRefusesMoreThan16MiB)
 // and without waiting for a writer that never comes.
 TEST(ProgramFile, ReadsOnlyRegularFiles)
 {
-    for (const test::SpecialName kind : test::kSpecialNames) {
-        const test::SpecialNameFile name(kind);
+    for (const test::NonRegular kind : test::kNonRegularKinds) {
+        const test::NonRegularFile name(kind);
         Lines lines = {"kept"};
         EXPECT_EQ(readProgramFile(name.path, lines),
                   "Cannot open file \"" + name.path + "\". " + name.cause)
-            << test::specialNameText(kind);
+            << test::nonRegularText(kind);
         EXPECT_EQ(lines, Lines{"kept"});
-        EXPECT_FALSE(isRegularFile(name.path)) << test::specialNameText(kind);
+        EXPECT_FALSE(isRegularFile(name.path)) << test::nonRegularText(kind);
     }
 }
 

@@ -18,58 +18,58 @@
 
 namespace qeb::test {
 
-enum class SpecialName { Fifo, DeviceNode, Folder, ProcFile, DanglingLink };
+enum class NonRegular { Fifo, DeviceNode, Folder, ProcFile, DanglingLink };
 
-inline const SpecialName kSpecialNames[] = {SpecialName::Fifo, SpecialName::DeviceNode,
-                                            SpecialName::Folder, SpecialName::ProcFile,
-                                            SpecialName::DanglingLink};
+inline const NonRegular kNonRegularKinds[] = {NonRegular::Fifo, NonRegular::DeviceNode,
+                                            NonRegular::Folder, NonRegular::ProcFile,
+                                            NonRegular::DanglingLink};
 
-inline const char *specialNameText(SpecialName kind)
+inline const char *nonRegularText(NonRegular kind)
 {
     switch (kind) {
-    case SpecialName::Fifo:
+    case NonRegular::Fifo:
         return "Fifo";
-    case SpecialName::DeviceNode:
+    case NonRegular::DeviceNode:
         return "DeviceNode";
-    case SpecialName::Folder:
+    case NonRegular::Folder:
         return "Folder";
-    case SpecialName::ProcFile:
+    case NonRegular::ProcFile:
         return "ProcFile";
-    case SpecialName::DanglingLink:
+    case NonRegular::DanglingLink:
         return "DanglingLink";
     }
     return "";
 }
 
 // One such name in a temporary folder of its own, and the cause the open message gives.
-class SpecialNameFile
+class NonRegularFile
 {
 public:
-    explicit SpecialNameFile(SpecialName kind, const std::string &name = "x.qeb")
+    explicit NonRegularFile(NonRegular kind, const std::string &name = "x.qeb")
     {
         path = m_dir.path().toStdString() + "/" + name;
         int made = 0;
         switch (kind) {
-        case SpecialName::Fifo:
+        case NonRegular::Fifo:
             made = ::mkfifo(path.c_str(), 0666);
             break;
         // Reached through a link, as any user can make one; the reader sees the node.
-        case SpecialName::DeviceNode:
+        case NonRegular::DeviceNode:
             made = ::symlink("/dev/zero", path.c_str());
             break;
-        case SpecialName::Folder:
+        case NonRegular::Folder:
             made = ::mkdir(path.c_str(), 0777);
             break;
-        case SpecialName::ProcFile:
+        case NonRegular::ProcFile:
             made = ::symlink("/proc/self/status", path.c_str());
             break;
-        case SpecialName::DanglingLink:
+        case NonRegular::DanglingLink:
             made = ::symlink("gone.qeb", path.c_str());
             break;
         }
         if (made != 0)
             ADD_FAILURE() << "cannot make " << path << ": " << std::strerror(errno);
-        cause = kind == SpecialName::DanglingLink ? std::strerror(ENOENT) : "Not a regular file";
+        cause = kind == NonRegular::DanglingLink ? std::strerror(ENOENT) : "Not a regular file";
         // Others may reach it, for runs as another user.
         ::chmod(m_dir.path().toLocal8Bit().constData(), 0755);
     }
