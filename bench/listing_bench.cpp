@@ -1,10 +1,11 @@
-// Loading a long program into the listing with its jump gutter, as opening a file does, and
-// editing one line of a long listing. The cost of a load has to grow linearly with the lines:
+// Loading a long program into the listing with its jump gutter and check marks, as opening a
+// file does, and editing one line of a long listing. The cost of a load has to grow linearly with the lines:
 // the time per line at 100 000 lines stays within twice the time per line at 1 000.
 
 #include "bench/benchprogram.h"
 #include "editor/jumpgutter.h"
 #include "editor/listingview.h"
+#include "editor/programchecker.h"
 
 #include <QApplication>
 
@@ -27,12 +28,19 @@ QStringList rowTexts(const Lines &lines)
     return texts;
 }
 
-// Seconds of processor time to show the program in an empty listing, arrows included.
-double loadSeconds(ListingView &view, JumpGutter &gutter, const QStringList &texts)
+// The lines the listing shows, as the main window keeps them for the check.
+Lines shown;
+
+// Seconds of processor time to show the program in an empty listing, arrows and check marks
+// included.
+double loadSeconds(ListingView &view, JumpGutter &gutter, const Lines &lines)
 {
+    shown.clear();
     view.setRows({});
     QApplication::processEvents();
+    const QStringList texts = rowTexts(lines);
     const double start = cpuSeconds();
+    shown = lines;
     view.setRows(texts);
     volatile std::size_t arrows = gutter.arrows().size();
     (void)arrows;
@@ -49,6 +57,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ListingView view;
     auto *gutter = new JumpGutter(&view);
+    ProgramChecker checker(&view, [] () -> const Lines & { return shown; });
     view.resize(300, 600);
     view.show();
     QApplication::processEvents();
@@ -57,7 +66,7 @@ int main(int argc, char **argv)
     double perLineLast = 0;
     int lastSize = 0;
     for (const int size : {1000, 5000, 20000, 100000, 1000000}) {
-        const double seconds = loadSeconds(view, *gutter, rowTexts(benchProgram(size)));
+        const double seconds = loadSeconds(view, *gutter, benchProgram(size));
         const double perLine = seconds / size;
         if (size == 1000)
             perLineAt1k = perLine;
@@ -75,10 +84,22 @@ int main(int argc, char **argv)
                                " lines vs 1000";
     printFigure(growth.c_str(), std::to_string(perLineLast / perLineAt1k).c_str(), "<= 2");
 
+    // Jumps with no Page line above them: each one's page is found once for the whole load, not
+    // by reading back to the top for every line.
+    constexpr int kJumpLines = 100000;
+    Lines jumps;
+    jumps.reserve(kJumpLines);
+    for (int i = 0; i < kJumpLines; ++i)
+        jumps.push_back(addressText(i) + (i % 2 ? "  34  Jump -4" : "  d3  Call 3"));
+    const double jumpSeconds = loadSeconds(view, *gutter, jumps);
+    printFigure("listing load, 100000 jumps and calls without a Page line",
+                (std::to_string(jumpSeconds * 1000) + " ms CPU").c_str(), "< 1000 ms");
+
     // One line of a 20 000-line listing replaced, then its addresses rewritten, as the editor
     // does for a Replace.
     constexpr int kEditSize = 20000;
-    Lines lines = benchProgram(kEditSize);
+    Lines &lines = shown;
+    lines = benchProgram(kEditSize);
     view.setRows(rowTexts(lines));
     QApplication::processEvents();
     constexpr int kEdits = 20;

@@ -194,19 +194,23 @@ void ProgramChecker::report(const std::vector<CheckFinding> &findings)
 void ProgramChecker::recheck(int first, int last)
 {
     const Lines &lines = m_lines();
+    const std::vector<CheckFinding> findings = rowsProblems(lines, first, last);
+    auto finding = findings.begin();
     for (int row = std::max(first, 0); row <= last; ++row) {
-        if (m_marks.contains(row) &&
-            (static_cast<std::size_t>(row) >= lines.size() || rowProblems(lines, row).empty()))
+        while (finding != findings.end() && finding->line < row)
+            ++finding;
+        const bool found = finding != findings.end() && finding->line == row;
+        if (m_marks.contains(row) && !found)
             m_marks.toggle(row);
     }
 }
 
 void ProgramChecker::markNew(int first, int last)
 {
-    const Lines &lines = m_lines();
-    for (int row = first; row <= last && static_cast<std::size_t>(row) < lines.size(); ++row) {
-        if (!rowProblems(lines, row).empty() && !m_marks.contains(row))
-            m_marks.toggle(row);
+    // The rows in one pass: a load of a whole program is one insert.
+    for (const CheckFinding &finding : rowsProblems(m_lines(), first, last)) {
+        if (!m_marks.contains(finding.line))
+            m_marks.toggle(finding.line);
     }
 }
 

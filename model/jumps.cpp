@@ -103,22 +103,32 @@ std::optional<JumpArrow> jumpFrom(std::uint8_t code, int from, int page, int cou
 
 } // namespace
 
-std::optional<JumpArrow> lineJump(const Lines &lines, int index)
+std::optional<JumpArrow> JumpPass::at(int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= lines.size())
+    const int count = static_cast<int>(m_lines.size());
+    if (index < 0 || index >= count)
         return std::nullopt;
-    const std::uint8_t code = jumpCode(lines[static_cast<std::size_t>(index)]);
-    if (code == 0 || commandOf(code) == kCmdPage)
+    if (index != m_next)
+        m_page.reset(); // not the next line: its page is looked for again
+    m_next = index + 1;
+    const std::uint8_t code = jumpCode(m_lines[static_cast<std::size_t>(index)]);
+    if (commandOf(code) == kCmdPage) {
+        m_page = valueOf(code);
         return std::nullopt;
-    int page = 0;
-    for (int above = index - 1; above >= 0; --above) {
-        const std::uint8_t before = jumpCode(lines[static_cast<std::size_t>(above)]);
-        if (commandOf(before) == kCmdPage && before != 0) {
-            page = valueOf(before);
-            break;
+    }
+    if (code == 0)
+        return std::nullopt;
+    if (!m_page) {
+        m_page = 0;
+        for (int above = index - 1; above >= 0; --above) {
+            const std::uint8_t before = jumpCode(m_lines[static_cast<std::size_t>(above)]);
+            if (commandOf(before) == kCmdPage) {
+                m_page = valueOf(before);
+                break;
+            }
         }
     }
-    return jumpFrom(code, index, page, static_cast<int>(lines.size()));
+    return jumpFrom(code, index, *m_page, count);
 }
 
 std::uint8_t jumpCode(const std::string &line)

@@ -51,10 +51,24 @@ std::vector<JumpArrow> jumpArrows(const std::vector<std::uint8_t> &codes);
 // The same, read from the lines.
 std::vector<JumpArrow> programJumps(const Lines &lines);
 
-// The jump of one line (lane 0), with the page of the nearest Page line above it; none when
-// the line is no jump. Reads the lines above up to that Page line, so it serves one row, not a
-// whole program.
-std::optional<JumpArrow> lineJump(const Lines &lines, int index);
+// The jumps of lines read one after another, the page carried from line to line: a pass over
+// many lines reads the lines above its first one at most once, so its cost grows with the lines
+// asked for, not with the program.
+class JumpPass
+{
+public:
+    explicit JumpPass(const Lines &lines) : m_lines(lines) {}
+
+    // The jump of the line at index (lane 0), with the page of the nearest Page line above it;
+    // none when the line is no jump. Asking for the line after the last one asked for carries
+    // the page on; any other line has it looked for again, up to the Page line above it.
+    std::optional<JumpArrow> at(int index);
+
+private:
+    const Lines &m_lines;
+    int m_next = 0;            // the line after the last one read
+    std::optional<int> m_page; // the page set above m_next, once known
+};
 
 // "Jump -4 at 02 leads to line -2, outside the program"
 std::string outsideJumpWarning(const JumpArrow &jump);

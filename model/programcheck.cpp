@@ -5,6 +5,8 @@
 #include "model/jumps.h"
 #include "model/translated.h"
 
+#include <algorithm>
+
 namespace qeb {
 
 namespace {
@@ -57,19 +59,29 @@ std::vector<std::string> codeProblems(const Lines &lines, int index)
 
 } // namespace
 
-std::vector<std::string> lineProblems(const Lines &lines, int index)
+std::vector<CheckFinding> rowsProblems(const Lines &lines, int first, int last)
 {
-    std::vector<std::string> problems = codeProblems(lines, index);
-    if (const auto jump = lineJump(lines, index); jump && jump->outside)
-        problems.push_back(outsideJumpProblem(*jump));
-    return problems;
+    std::vector<CheckFinding> findings;
+    const int count = static_cast<int>(lines.size());
+    first = std::max(first, 0);
+    last = std::min(last, count - 1);
+    JumpPass jumps(lines);
+    for (int index = first; index <= last; ++index) {
+        for (std::string &message : codeProblems(lines, index))
+            findings.push_back({index, std::move(message)});
+        if (const auto jump = jumps.at(index); jump && jump->outside)
+            findings.push_back({index, outsideJumpProblem(*jump)});
+        if (index == kMaxLines && count > kMaxLines)
+            findings.push_back({index, tooLongProblem(lines.size())});
+    }
+    return findings;
 }
 
 std::vector<std::string> rowProblems(const Lines &lines, int index)
 {
-    std::vector<std::string> problems = lineProblems(lines, index);
-    if (index == kMaxLines && lines.size() > static_cast<std::size_t>(kMaxLines))
-        problems.push_back(tooLongProblem(lines.size()));
+    std::vector<std::string> problems;
+    for (CheckFinding &finding : rowsProblems(lines, index, index))
+        problems.push_back(std::move(finding.message));
     return problems;
 }
 

@@ -22,13 +22,14 @@ struct CheckFinding
     }
 };
 
-// The problems of the code line at index: its address field, its code byte digits, whether
-// the code byte is an instruction the editor writes, whether its mnemonic matches the code
-// byte, and whether its jump, call or counter loop leads outside the program.
-std::vector<std::string> lineProblems(const Lines &lines, int index);
+// The problems of the code lines first..last in line order: each line's address field, its
+// code byte digits, whether the code byte is an instruction the editor writes, whether its
+// mnemonic matches the code byte, whether its jump, call or counter loop leads outside the
+// program, and on the first line past the controller's room, that the program is too long.
+// One pass: its cost grows with the lines asked for, not with the program.
+std::vector<CheckFinding> rowsProblems(const Lines &lines, int first, int last);
 
-// As lineProblems, and on the first line past the controller's room, that the program is too
-// long: everything the check says about that row.
+// What rowsProblems says about the one row at index.
 std::vector<std::string> rowProblems(const Lines &lines, int index);
 
 // Every line's problems in line order, then the program's length when the controller cannot
