@@ -6,6 +6,7 @@
 #include "editor/filedrop.h"
 #include "editor/accessiblenames.h"
 #include "editor/selectorkeys.h"
+#include "editor/commandtablearea.h"
 #include "editor/grid/commandgrid.h"
 #include "editor/history/listinghistory.h"
 #include "editor/jumpgutter.h"
@@ -13,6 +14,8 @@
 #include "editor/listingview.h"
 #include "uicommon/messages.h"
 #include "uicommon/owncolours.h"
+#include "uicommon/placement.h"
+#include "uicommon/screenroom.h"
 #include "editor/portselector.h"
 #include "editor/recentmenu.h"
 #include "extras/aboutwindow.h"
@@ -243,8 +246,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     m_lines = initialListing();
     showLines();
     DoRowInfo();
+    // A large desktop font on a small screen: the window keeps to the room its screen has.
+    m_room = new ScreenRoom(this, QMargins(kFrameWidth, kFrameWidth + kCaptionHeight, kFrameWidth,
+                                           kFrameWidth));
+    connect(m_room, &ScreenRoom::changed, this, [this] { applyWindowWidth(m_wide); });
     applyWindowWidth(false);
-    resize(width(), m_scale.px(innerHeight(kInitialOuterHeight)));
+    resize(width(), std::min(m_scale.px(innerHeight(kInitialOuterHeight)), m_room->room().height()));
     setupPort();
     setupCommandTable();
     setupSession();
@@ -368,7 +375,9 @@ void TForm1::createControls()
     S2Btn = captionButton(c, "S2Btn", "s2", "  S2");
     ExitBtn = captionButton(c, "ExitBtn", "exit", QT_TR_NOOP("   Exit"));
 
-    StringGrid1 = named(new CommandGrid(c), "StringGrid1");
+    auto *grid = named(new CommandGrid, "StringGrid1");
+    StringGrid1 = grid;
+    m_tableArea = new CommandTableArea(grid, c);
     RBUpdateLine = named(
         new QRadioButton(tr("Update current line on double click in command grid"), c),
         "RBUpdateLine");
@@ -475,18 +484,21 @@ void TForm1::placeControls()
     m_narrowGrowth = grown;
 
     // Right of the narrow part: the command table and its options.
-    StringGrid1->move(scale.px(kGridLeft) + grown, scale.px(kGridTop));
+    m_tableArea->move(scale.px(kGridLeft) + grown, scale.px(kGridTop));
     // The options lie beside Exit at the window's least height: they end left of it, and where
     // a longer text needs more, the wide window grows.
     const int optionsEnd = scale.px(innerWidth(kWideOuterWidth) - kExitButtonRightGap) -
                            m_exitWidth - scale.px(kGridRightGap);
     m_wideGrowth = 0;
+    m_optionPlaces.clear();
     for (const std::vector<Slot> &row : std::vector<std::vector<Slot>>{
              {{RBUpdateLine, kUpdateLinePlace}, {CBHint, kHintOptionPlace}},
              {{RBAddLine, kAddLinePlace}}}) {
         m_wideGrowth = std::max(m_wideGrowth, scale.placeRow(row) - optionsEnd);
-        for (const Slot &slot : row)
+        for (const Slot &slot : row) {
             slot.control->move(slot.control->x() + grown, slot.control->y());
+            m_optionPlaces.push_back({slot.control, slot.control->geometry()});
+        }
     }
 }
 
@@ -625,20 +637,48 @@ void TForm1::applyWindowWidth(bool commandTableShown)
     // The wide window holds the command table, whose cells may have grown beyond the factor.
     const int wide = std::max(narrow - m_scale.px(innerWidth(kNarrowOuterWidth)) +
                                   m_scale.px(innerWidth(kWideOuterWidth)) + m_wideGrowth,
-                              StringGrid1->x() + StringGrid1->sizeHint().width() +
+                              m_tableArea->x() + StringGrid1->sizeHint().width() +
                                   m_scale.px(kGridRightGap));
-    setFixedWidth(commandTableShown ? wide : narrow);
+    // On a screen narrower than that the table scrolls inside the window.
+    setFixedWidth(commandTableShown ? std::max(narrow, std::min(wide, m_room->room().width()))
+                                    : narrow);
     updateMinimumHeight();
+    // Grown wider near the screen's right edge, the window moves left to stay whole.
+    if (isVisible())
+        keepOnScreen(this);
+}
+
+int TForm1::listingNeeds() const
+{
+    return menuBar()->sizeHint().height() + m_scale.px(kListingTop + kMinListingHeight) +
+           m_listingBottomGap;
+}
+
+int TForm1::helpCanGive() const
+{
+    if (!commandInfoShown())
+        return 0;
+    const int twoLines = 2 * Memo1->fontMetrics().lineSpacing() + 2 * Memo1->frameWidth() +
+                         2 * static_cast<int>(Memo1->document()->documentMargin());
+    return std::max(0, m_scale.px(kHelpTextHeight) - twoLines);
+}
+
+int TForm1::designLeastHeight() const
+{
+    // The narrow window with the help text shown would squeeze the listing below its buttons.
+    return std::max(m_scale.px(innerHeight(m_wide ? kWideMinOuterHeight : kNarrowMinOuterHeight)),
+                    listingNeeds());
 }
 
 void TForm1::updateMinimumHeight()
 {
-    const int limit =
-        m_scale.px(innerHeight(m_wide ? kWideMinOuterHeight : kNarrowMinOuterHeight));
-    // The narrow window with the help text shown would squeeze the listing below its buttons.
-    const int needed = menuBar()->sizeHint().height() +
-                       m_scale.px(kListingTop + kMinListingHeight) + m_listingBottomGap;
-    setMinimumHeight(std::max(limit, needed));
+    const int design = designLeastHeight();
+    // On a screen with less room the command table scrolls and the help text gives up lines,
+    // down to the narrow part's own least height and two lines of help.
+    const int least =
+        std::max({m_scale.px(innerHeight(kNarrowMinOuterHeight)), m_room->room().height(),
+                  listingNeeds() - helpCanGive()});
+    setMinimumHeight(std::min(design, least));
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -653,12 +693,15 @@ void TForm1::FormResize()
     const int w = m_client->width();
     const int h = m_client->height();
     const int listingTop = m_scale.px(kListingTop);
+    // Below its least height the window is on a small screen: the help text gives up lines.
+    const int helpShort = std::clamp(listingNeeds() - height(), 0, helpCanGive());
     const QRect listing = m_scale.rect(QRect(kLeft, kListingTop, kListingWidth, 0));
     ListBox1->setGeometry(listing.left(), listingTop, listing.width() + m_listingGrowth,
-                          std::max(0, h - m_listingBottomGap - listingTop));
+                          std::max(0, h - m_listingBottomGap + helpShort - listingTop));
     QRect help = m_scale.rect(QRect(kLeft, 0, kHelpTextWidth, kHelpTextHeight));
     help.setWidth(help.width() + m_inputGrowth);
     help.moveTop(h - m_scale.px(kHelpTextTopGap));
+    help.setTop(help.top() + helpShort);
     Memo1->setGeometry(help);
     InputBox->move(m_scale.px(kLeft), h - m_scale.px(kInputBoxTopGap));
 
@@ -673,14 +716,37 @@ void TForm1::FormResize()
     // before it.
     const QSize pin = m_scale.size(QSize(kStayOnTopWidth, kStayOnTopHeight));
     const int pinGap = kGridLeft - (innerWidth(kWideOuterWidth) - kStayOnTopRightGap);
-    const int pinRight = m_wide ? StringGrid1->x() - m_scale.px(pinGap)
+    const int pinRight = m_wide ? m_tableArea->x() - m_scale.px(pinGap)
                                 : w - m_scale.px(kStayOnTopRightGap);
     StayOnTopBtn->setGeometry(pinRight - pin.width(), m_scale.px(kFileButtonTop), pin.width(),
                               pin.height());
-    // The narrow window ends left of the table, which is then left without width.
-    const int gridRoom = w - StringGrid1->x() - m_scale.px(kGridRightGap);
-    StringGrid1->resize(std::clamp(gridRoom, 0, StringGrid1->sizeHint().width()),
-                        StringGrid1->sizeHint().height());
+    // The narrow window ends left of the table, which is then left without width; the wide
+    // one on a small screen shows what room it has, its options moving up with the table.
+    // Where the window is narrower than the table, the options' first row would reach under
+    // Exit: "Don't show hint" goes to a row of its own.
+    const QRect &update = m_optionPlaces.front().place;
+    const QRect &add = m_optionPlaces.back().place;
+    const int optionsRight = std::max_element(m_optionPlaces.begin(), m_optionPlaces.end(),
+                                              [](const BottomPlace &a, const BottomPlace &b) {
+                                                  return a.place.right() < b.place.right();
+                                              })->place.right();
+    const bool stacked = m_wide && optionsRight >= ExitBtn->x() - m_scale.px(kGridRightGap);
+    const int rowPitch = add.top() - update.top();
+    const int tableShort =
+        m_wide ? std::max(0, m_scale.px(innerHeight(kWideMinOuterHeight)) +
+                                 (stacked ? rowPitch : 0) - height())
+               : 0;
+    m_tableArea->fit(m_tableArea->pos(),
+                     QSize(w - m_tableArea->x() - m_scale.px(kGridRightGap),
+                           StringGrid1->sizeHint().height() - tableShort));
+    for (const BottomPlace &option : m_optionPlaces) {
+        QRect place = option.place;
+        if (stacked && option.control == CBHint)
+            place.moveTopLeft(QPoint(update.left(), add.top() + rowPitch));
+        if (stacked)
+            place.setRight(std::min(place.right(), ExitBtn->x() - m_scale.px(kGridRightGap)));
+        option.control->setGeometry(place.translated(0, -tableShort));
+    }
     DoRowPos();
 }
 

@@ -27,6 +27,7 @@ namespace qeb {
 class BreakpointSet;
 class CommandGrid;
 class ExamplesMenu;
+class CommandTableArea;
 class HelpWindow;
 class ListingHistory;
 class RecentProgramsMenu;
@@ -38,6 +39,7 @@ class SimListing;
 class ListingView;
 class PortLines;
 class ProgramChecker;
+class ScreenRoom;
 class Scheduler;
 struct ProgressView;
 struct SerialDevice;
@@ -348,6 +350,19 @@ private:
         QRect place;
     };
     std::vector<BottomPlace> m_bottomPlaces;
+    // The options below the command table, with their tops where the window has its least
+    // height; a screen with less room moves them up with the table's bottom edge.
+    std::vector<BottomPlace> m_optionPlaces;
+    CommandTableArea *m_tableArea = nullptr;
+    ScreenRoom *m_room = nullptr;
+    // The least height the design gives the window as it is now (wide or narrow, help shown or
+    // not); a smaller screen gets a window as tall as it has room for, down to what the
+    // listing, its buttons and two lines of help text need.
+    int designLeastHeight() const;
+    // The window height the listing with its buttons needs above the controls below it.
+    int listingNeeds() const;
+    // How much the help text may shorten on a small screen: all but two lines.
+    int helpCanGive() const;
     std::function<void()> m_doSelect;
     QWidget *m_client = nullptr;
     ListingHistory *m_history = nullptr;

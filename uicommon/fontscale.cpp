@@ -1,6 +1,7 @@
 #include "uicommon/fontscale.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +80,29 @@ int lineHeight(const QFont &font)
         .boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignVCenter,
                       QStringLiteral("Xg"))
         .height();
+}
+
+// A selector shows its chosen entry in its closed field: wide enough for the widest entry,
+// with the style's frame and arrow around the field.
+QSize comboRoom(const QComboBox *combo)
+{
+    if (combo->count() == 0)
+        return QSize();
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.rect = QRect(0, 0, 1000, std::max(combo->height(), combo->sizeHint().height()));
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    const QFontMetrics metrics = combo->fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+        int width = metrics.horizontalAdvance(combo->itemText(i));
+        if (!combo->itemIcon(i).isNull())
+            width += combo->iconSize().width() + kButtonIconSpacing;
+        widest = std::max(widest, width);
+    }
+    return QSize(widest + option.rect.width() - field.width(), 0);
 }
 
 } // namespace
@@ -222,6 +247,8 @@ QSize FontScale::textRoom(const QWidget *control)
         return label->text().isEmpty() ? QSize() : label->sizeHint();
     if (const auto *group = qobject_cast<const QGroupBox *>(control))
         return group->title().isEmpty() ? QSize() : QSize(group->minimumSizeHint().width(), 0);
+    if (const auto *combo = qobject_cast<const QComboBox *>(control))
+        return comboRoom(combo);
     return QSize();
 }
 

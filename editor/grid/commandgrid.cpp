@@ -137,6 +137,7 @@ void CommandGrid::selectCellSilently(int column, int row)
     m_selected = GridCell{column, row};
     describeSelection(this, m_selected);
     update();
+    emit selectionMoved();
 }
 
 void CommandGrid::setHintsSuppressed(bool suppressed)
@@ -240,6 +241,7 @@ void CommandGrid::selectByUser(GridCell cell)
     m_selected = cell;
     describeSelection(this, m_selected);
     update();
+    emit selectionMoved();
     StringGrid1Click();
 }
 

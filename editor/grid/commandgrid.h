@@ -63,6 +63,9 @@ signals:
     // The user made (column, row) the selected cell: by a left click, an arrow key or the
     // right button. The main window applies selectionChoice() to the line editor.
     void cellSelected(int column, int row);
+    // The selection moved, by the user or the editor: a window showing only part of the grid
+    // brings the cell into sight.
+    void selectionMoved();
     // After a button press the selected cell holds "-": the main window runs DoSelect.
     void editorCellRequested();
     // A left double click on a value cell: the main window applies doubleClickWrites().

@@ -338,7 +338,9 @@ TEST_P(CommandTableToggle, TwiceReturnsToTheSameWindow)
         EXPECT_EQ(form.minimumHeight(), s.minOuterHeight - 2 * kFrameWidth - kCaptionHeight);
         // The grid stays visible; only the window's width decides whether it is seen.
         EXPECT_TRUE(form.StringGrid1->isVisible());
-        EXPECT_EQ(form.centralWidget()->rect().contains(form.StringGrid1->geometry()), s.shown);
+        const QRect grid(form.StringGrid1->mapTo(form.centralWidget(), QPoint()),
+                         form.StringGrid1->size());
+        EXPECT_EQ(form.centralWidget()->rect().contains(grid), s.shown);
     }
 }
 

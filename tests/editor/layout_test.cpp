@@ -47,7 +47,8 @@ TEST_P(Layout, NothingIsCutOffOrOverlaps)
 
     // The command table and the stay-on-top pin exist only in the wide window.
     for (QWidget *wideOnly : {form.StringGrid1, static_cast<QWidget *>(form.StayOnTopBtn)})
-        EXPECT_EQ(client->rect().contains(wideOnly->geometry()), c.wide);
+        EXPECT_EQ(client->rect().contains(QRect(wideOnly->mapTo(client, QPoint()), wideOnly->size())),
+                  c.wide);
 
     // Row label and help button stay at the listing's bottom edge.
     const QRect list = form.ListBox1->geometry();

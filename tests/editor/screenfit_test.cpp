@@ -3,6 +3,7 @@
 // The screen comes from the test program's desktop (QEB_TEST_X_SCREEN); without an X server
 // the cases skip. A picture of the screen is left beside the test program for each case.
 
+#include "editor/grid/commandgrid.h"
 #include "editor/mainwindow.h"
 #include "extras/pushlistwindow.h"
 #include "sim/simwindow.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QTest>
 
@@ -140,20 +142,56 @@ TEST_P(ScreenFit, EveryWindowLiesInsideTheScreenWithEveryTextWhole)
     shown->screen()->grabWindow(0).save(picture);
 
     const QRect frame = shown->frameGeometry();
-    // Not fixed yet: the wide window's command table does not scroll, and the least height of
-    // the main window with its help text is a design height. Such a window cannot fit at all.
+    // The window may be made no smaller than this; it has to fit too.
     const QSize least = shown->minimumSize() + (frame.size() - shown->size());
-    if (least.width() > area.width() || least.height() > area.height())
-        GTEST_SKIP() << window.name << " at " << points << " pt cannot fit this screen: its "
-                     << "least size with frame is " << least.width() << "x" << least.height()
-                     << ", the screen's available area is " << area.width() << "x"
-                     << area.height() << " (the window does not shrink that far yet), so "
-                     << "neither its place nor its texts are checked";
+    EXPECT_LE(least.width(), area.width()) << window.name;
+    EXPECT_LE(least.height(), area.height()) << window.name;
     EXPECT_TRUE(area.contains(frame))
         << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
         << frame.height() << " on " << area.width() << "x" << area.height() << " ("
         << picture.toStdString() << ")";
     EXPECT_EQ(layoutProblems(shown).join('\n').toStdString(), "");
+}
+
+// At a large font the command table is larger than these screens: it scrolls inside the window,
+// and a cell chosen by key comes into sight.
+TEST(ScreenFitTable, TheCommandTableScrollsToTheCellChosenByKey)
+{
+    const std::unique_ptr<XDesktop> &x = testDesktop();
+    if (!x)
+        GTEST_SKIP() << "no X server with a window manager: " << XDesktop::why().toStdString();
+    const DesktopFonts fonts(14);
+    Desktop desktop;
+    desktop.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop.form, 30000));
+    ASSERT_TRUE(framed(&desktop.form));
+    desktop.form.CommandGridBtnClick();
+    ASSERT_TRUE(settled(&desktop.form));
+
+    CommandGrid *grid = desktop.form.commandGrid();
+    auto *area = desktop.form.findChild<QScrollArea *>(QStringLiteral("CommandTableArea"));
+    ASSERT_NE(area, nullptr);
+    ASSERT_LT(area->viewport()->width(), grid->width()) << "the table fits: nothing to scroll";
+    ASSERT_LT(area->viewport()->height(), grid->height()) << "the table fits: nothing to scroll";
+    const auto cellInSight = [&] {
+        const GridCell cell = grid->selectedCell();
+        const QRect rect = grid->cellRect(cell.column, cell.row);
+        return area->viewport()->rect().contains(
+            QRect(grid->mapTo(area->viewport(), rect.topLeft()), rect.size()));
+    };
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(2, 3).center());
+    ASSERT_EQ(grid->selectedCell(), (GridCell{2, 3}));
+    for (int i = 0; i < kGridColumnCount; ++i)
+        QTest::keyClick(grid, Qt::Key_Right);
+    for (int i = 0; i < kGridRowCount; ++i)
+        QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->selectedCell(), (GridCell{kGridColumnCount - 1, kGridRowCount - 1}));
+    EXPECT_TRUE(cellInSight());
+    for (int i = 0; i < kGridColumnCount; ++i)
+        QTest::keyClick(grid, Qt::Key_Left);
+    for (int i = 0; i < kGridRowCount; ++i)
+        QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_TRUE(cellInSight());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ScreenFit,

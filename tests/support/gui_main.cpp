@@ -39,6 +39,22 @@ void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, cons
         g_qtMessages(type, context, text);
 }
 
+// The offscreen platform's own screen is 800 pixels wide, smaller than most desktops: the
+// windows would rightly shrink to it. The tests get a common desktop screen; the screen-fit
+// tests bring small screens of their own.
+bool useDesktopSizedScreen(const QTemporaryDir &folder)
+{
+    QFile config(folder.filePath(QStringLiteral("offscreen.json")));
+    const QByteArray text = R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true,
+        "screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    if (!config.open(QIODevice::WriteOnly) || config.write(text) != text.size())
+        return false;
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -52,15 +68,18 @@ int main(int argc, char **argv)
             qputenv("QT_QPA_PLATFORM", "xcb");
         }
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    if (!settings.isValid())
+        return EXIT_FAILURE;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+        qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        if (!useDesktopSizedScreen(settings))
+            return EXIT_FAILURE;
+    }
     g_qtMessages = qInstallMessageHandler(dropPlatformNotices);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
 
-    QTemporaryDir settings;
-    if (!settings.isValid())
-        return EXIT_FAILURE;
     qeb::setSettingsFile(settings.filePath(QStringLiteral("settings.ini")));
     // Windows list no serial device of this machine unless a test gives them some.
     QFile noDevices(settings.filePath(QStringLiteral("no-devices.json")));

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 
 #include <functional>
@@ -122,6 +123,21 @@ inline void checkText(const QWidget *widget, QStringList &problems)
         const QSize needed = metrics.boundingRect(group->title()).size();
         if (!fits(needed, room.size()) || !group->rect().contains(room))
             problems << tooSmall(widget, group->title(), needed, room.size());
+    } else if (const auto *combo = qobject_cast<const QComboBox *>(widget)) {
+        // Each entry is shown whole in the closed field once it is chosen.
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString text = combo->itemText(i);
+            QSize needed(metrics.horizontalAdvance(text), metrics.height());
+            if (!combo->itemIcon(i).isNull())
+                needed.rwidth() += combo->iconSize().width() + kButtonIconSpacing;
+            if (!fits(needed, room.size()))
+                problems << tooSmall(widget, text, needed, room.size());
+        }
     } else if (const auto *grid = qobject_cast<const CommandGrid *>(widget)) {
         QFont bold = grid->font();
         bold.setBold(true);
@@ -183,7 +199,8 @@ inline bool mayOverlap(const QWidget *a, const QWidget *b, const QList<Overlay> 
 } // namespace layoutcheck
 
 // Every problem found in the window and the controls shown in it: a text that does not fit its
-// control (labels, buttons, check and radio boxes, group titles, command table cells), a control
+// control (labels, buttons, check and radio boxes, group titles, selector entries, command
+// table cells), a control
 // partly cut off by its parent's edge (wholly beyond it is a part the window hides), and two
 // sibling controls that overlap unless one lies over the other on purpose.
 inline QStringList layoutProblems(QWidget *window, const QList<Overlay> &overlays = {})
