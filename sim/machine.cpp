@@ -36,12 +36,11 @@ std::string from(const std::string &text, std::size_t k)
 bool readNumber(const DecodedLine &line, DecodedLine::Operand operand, std::int32_t &value,
                 std::string &fault)
 {
-    const DecodedLine::Number &number = line.numbers[operand];
-    if (!number.ok) {
+    if (!line.isNumber(operand)) {
         fault = notAnIntegerMessage(line.operandText(operand));
         return false;
     }
-    value = number.value;
+    value = line.values[operand];
     return true;
 }
 
@@ -196,8 +195,10 @@ DecodedLine::DecodedLine(std::string mnemonic) : text(std::move(mnemonic))
     const auto read = [this](Operand operand, bool used) {
         if (!used)
             return;
-        const auto parsed = parseInt(operandText(operand));
-        numbers[operand] = parsed ? Number{*parsed, true} : Number{};
+        if (const auto parsed = parseInt(operandText(operand))) {
+            values[operand] = *parsed;
+            numeric |= 1u << operand;
+        }
     };
     read(SetAValue, has(SetA));
     read(JumpBackCount, has(JumpBack));
@@ -206,8 +207,6 @@ DecodedLine::DecodedLine(std::string mnemonic) : text(std::move(mnemonic))
     read(PageValue, has(PageRule));
     read(Target, has(JumpRule) || has(CallRule));
     read(LoopTarget, has(CLoop) || has(DLoop));
-    if (has(SetA))
-        setAText = from(text, 4);
     if (has(WaitRule))
         waitCountText(text, waitInMillis);
 
@@ -367,7 +366,8 @@ bool SimMachine::DoVarA(const DecodedLine &line, std::string &fault)
     SimVariable &a = m_vars[A];
     a.value = number;
     a.link = kNoLink;
-    a.shown = line.setAText;
+    // The text from the 4th character: "A= " lies within it, so it has three at least.
+    a.shown.assign(line.text, 3, std::string::npos);
     return true;
 }
 

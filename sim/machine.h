@@ -127,24 +127,20 @@ struct DecodedLine
     };
     // The condition of "Skip if"; None never skips.
     enum class SkipOp : std::uint8_t { None, Greater, Less, Equal, DinIs, ButtonIs };
-    // ok is false when the operand's text is no number: running the rule is a fault.
-    struct Number
-    {
-        std::int32_t value = 0;
-        bool ok = false;
-    };
 
     DecodedLine() = default;
     explicit DecodedLine(std::string mnemonic);
     bool has(Rule rule) const { return (rules >> rule) & 1u; }
+    // Whether the operand's text is a number; running a rule whose operand is none is a fault.
+    bool isNumber(Operand operand) const { return (numeric >> operand) & 1u; }
     // The text an operand is read from, as a fault message quotes it.
     std::string operandText(Operand operand) const;
 
     std::string text;
     std::uint32_t rules = 0;
-    std::array<Number, OperandCount> numbers{};
-    // The text A shows after "A= ".
-    std::string setAText;
+    // The operands of the rules that apply, and which of them are numbers (a bit each).
+    std::array<std::int32_t, OperandCount> values{};
+    std::uint8_t numeric = 0;
     bool waitInMillis = false;
     FromAOp fromA = FromAOp::None;
     ToAOp toA = ToAOp::None;
