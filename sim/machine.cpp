@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 namespace qeb {
 
@@ -231,11 +231,11 @@ DecodedLine::DecodedLine(std::string mnemonic) : text(std::move(mnemonic))
 
     if (has(ToA)) {
         static const std::pair<const char *, ToAOp> kComputed[] = {
-            {"A=B", ToAOp::FromB},       {"A=C", ToAOp::FromC},     {"A=D", ToAOp::FromD},
-            {"A=Din", ToAOp::Din},       {"A=AD1", ToAOp::AD1},     {"A=AD2", ToAOp::AD2},
-            {"A=A+1", ToAOp::Inc},       {"A=A-1", ToAOp::Dec},     {"A=A+B", ToAOp::Add},
-            {"A=A-B", ToAOp::Sub},       {"A=A*B", ToAOp::Mul},     {"A=A/B", ToAOp::Div},
-            {"A=A AND B", ToAOp::And},   {"A=A OR B", ToAOp::Or},   {"A=A XOR B", ToAOp::Xor},
+            {"A=B", ToAOp::FromB},     {"A=C", ToAOp::FromC},   {"A=D", ToAOp::FromD},
+            {"A=Din", ToAOp::Din},     {"A=AD1", ToAOp::AD1},   {"A=AD2", ToAOp::AD2},
+            {"A=A+1", ToAOp::Inc},     {"A=A-1", ToAOp::Dec},   {"A=A+B", ToAOp::Add},
+            {"A=A-B", ToAOp::Sub},     {"A=A*B", ToAOp::Mul},   {"A=A/B", ToAOp::Div},
+            {"A=A AND B", ToAOp::And}, {"A=A OR B", ToAOp::Or}, {"A=A XOR B", ToAOp::Xor},
             {"A=NOT A", ToAOp::Not},
         };
         const std::string v = from(text, 7);
@@ -262,8 +262,8 @@ DecodedLine::DecodedLine(std::string mnemonic) : text(std::move(mnemonic))
             skip = SkipOp::DinIs;
             skipWhich = static_cast<std::int8_t>(v[4] - '0');
             skipWhenLow = v[6] == '0';
-        } else if (v.size() == 4 && (v[0] == 'S') && (v[1] == '1' || v[1] == '2') &&
-                   v[2] == '=' && (v[3] == '0' || v[3] == '1')) {
+        } else if (v.size() == 4 && (v[0] == 'S') && (v[1] == '1' || v[1] == '2') && v[2] == '=' &&
+                   (v[3] == '0' || v[3] == '1')) {
             skip = SkipOp::ButtonIs;
             skipWhich = static_cast<std::int8_t>(v[1] - '1');
             skipWhenLow = v[3] == '0';
@@ -550,8 +550,8 @@ bool SimMachine::DMal(const DecodedLine &line, std::int64_t &w, std::string &fau
     return loop(line, D, m_dLoop, w, fault);
 }
 
-bool SimMachine::loop(const DecodedLine &line, Var counted, std::int64_t &counter,
-                      std::int64_t &w, std::string &fault)
+bool SimMachine::loop(const DecodedLine &line, Var counted, std::int64_t &counter, std::int64_t &w,
+                      std::string &fault)
 {
     std::int32_t digit = 0;
     if (!readNumber(line, DecodedLine::LoopTarget, digit, fault))
