@@ -5,8 +5,10 @@
 #include "model/translated.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 namespace qeb {
 
@@ -30,20 +32,35 @@ std::string from(const std::string &text, std::size_t k)
     return text.size() >= k ? text.substr(k - 1) : std::string();
 }
 
-bool readNumber(const std::string &text, std::int32_t &value, std::string &fault)
+// A line's operand, or the fault that quotes its text.
+bool readNumber(const DecodedLine &line, DecodedLine::Operand operand, std::int32_t &value,
+                std::string &fault)
 {
-    const auto parsed = parseInt(text);
-    if (!parsed) {
-        fault = notAnIntegerMessage(text);
+    if (!line.isNumber(operand)) {
+        fault = notAnIntegerMessage(line.operandText(operand));
         return false;
     }
-    value = *parsed;
+    value = line.values[operand];
     return true;
 }
 
-bool readHexNumber(const std::string &text, std::int32_t &value, std::string &fault)
+// A Wait line's count: the text from the 6th character up to one character (the blank)
+// before its unit, "ms" or else the first 's'.
+std::string waitCountText(const std::string &text, bool &inMillis)
 {
-    return readNumber(HexDigitToDecimal(text), value, fault);
+    const std::string v = from(text, 6);
+    const auto ms = v.find("ms");
+    inMillis = ms != std::string::npos;
+    const auto unit = inMillis ? ms : v.find('s');
+    return unit == std::string::npos || unit == 0 ? std::string() : v.substr(0, unit - 1);
+}
+
+// text := value in decimal, in the text's own storage.
+void setNumberText(std::string &text, std::int64_t value)
+{
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    text.assign(digits, end);
 }
 
 // A value as the bitwise operations see it: its four binary digits, below 0 none set and
@@ -122,14 +139,14 @@ void SimMachine::refreshInputValue(const SimInputs &inputs)
         m_din = kMaxLevel;
         for (int k = 0; k < kInputCount; ++k)
             m_din -= inputs.inputLow(k) ? 1 << k : 0;
-        m_inputValueText = std::to_string(m_din);
+        setNumberText(m_inputValueText, m_din);
     } else {
         m_inputValueText = "0";
     }
     if (a.link == 0) {
         for (int k = 0; k < kInputCount; ++k) {
             if (inputs.inputLow(k))
-                m_inputValueText = std::to_string(-(1 << k));
+                setNumberText(m_inputValueText, -(1 << k));
         }
     }
 }
@@ -174,12 +191,112 @@ DecodedLine::DecodedLine(std::string mnemonic) : text(std::move(mnemonic))
     mark(CLoop, contains(text, "C *"));
     mark(DLoop, contains(text, "D *"));
     mark(SkipRule, contains(text, "Skip if"));
+
+    const auto read = [this](Operand operand, bool used) {
+        if (!used)
+            return;
+        if (const auto parsed = parseInt(operandText(operand))) {
+            values[operand] = *parsed;
+            numeric |= 1u << operand;
+        }
+    };
+    read(SetAValue, has(SetA));
+    read(JumpBackCount, has(JumpBack));
+    read(PortValue, has(PortRule));
+    read(WaitCount, has(WaitRule));
+    read(PageValue, has(PageRule));
+    read(Target, has(JumpRule) || has(CallRule));
+    read(LoopTarget, has(CLoop) || has(DLoop));
+    if (has(WaitRule))
+        waitCountText(text, waitInMillis);
+
+    if (has(FromA)) {
+        const std::string v = from(text, 7);
+        if (v == "B=A") {
+            fromA = FromAOp::ToB;
+        } else if (v == "C=A") {
+            fromA = FromAOp::ToC;
+        } else if (v == "D=A") {
+            fromA = FromAOp::ToD;
+        } else if (v == "Out=A") {
+            fromA = FromAOp::Out;
+        } else if (v == "PWM=A") {
+            fromA = FromAOp::Pwm;
+        } else if (v.size() == 9 && v.rfind("Out.", 0) == 0 && v[4] >= '0' &&
+                   v[4] < '0' + kOutputCount && v.compare(5, 4, "=A.0") == 0) {
+            fromA = FromAOp::OutBit;
+            fromABit = static_cast<std::int8_t>(v[4] - '0');
+        }
+    }
+
+    if (has(ToA)) {
+        static const std::pair<const char *, ToAOp> kComputed[] = {
+            {"A=B", ToAOp::FromB},     {"A=C", ToAOp::FromC},   {"A=D", ToAOp::FromD},
+            {"A=Din", ToAOp::Din},     {"A=AD1", ToAOp::AD1},   {"A=AD2", ToAOp::AD2},
+            {"A=A+1", ToAOp::Inc},     {"A=A-1", ToAOp::Dec},   {"A=A+B", ToAOp::Add},
+            {"A=A-B", ToAOp::Sub},     {"A=A*B", ToAOp::Mul},   {"A=A/B", ToAOp::Div},
+            {"A=A AND B", ToAOp::And}, {"A=A OR B", ToAOp::Or}, {"A=A XOR B", ToAOp::Xor},
+            {"A=NOT A", ToAOp::Not},
+        };
+        const std::string v = from(text, 7);
+        for (const auto &[name, op] : kComputed) {
+            if (v == name)
+                toA = op;
+        }
+        if (v.rfind("A.0=Inp.", 0) == 0 && v.size() == 9 && v[8] >= '0' && v[8] <= '3') {
+            toA = ToAOp::Inp;
+            toAInput = static_cast<std::int8_t>(v[8] - '0');
+        }
+    }
+
+    if (has(SkipRule)) {
+        const std::string v = from(text, 9);
+        if (v == "A>B") {
+            skip = SkipOp::Greater;
+        } else if (v == "A<B") {
+            skip = SkipOp::Less;
+        } else if (v == "A=B") {
+            skip = SkipOp::Equal;
+        } else if (v.size() == 7 && v.rfind("Din.", 0) == 0 && v[4] >= '0' && v[4] <= '3' &&
+                   v[5] == '=' && (v[6] == '0' || v[6] == '1')) {
+            skip = SkipOp::DinIs;
+            skipWhich = static_cast<std::int8_t>(v[4] - '0');
+            skipWhenLow = v[6] == '0';
+        } else if (v.size() == 4 && (v[0] == 'S') && (v[1] == '1' || v[1] == '2') && v[2] == '=' &&
+                   (v[3] == '0' || v[3] == '1')) {
+            skip = SkipOp::ButtonIs;
+            skipWhich = static_cast<std::int8_t>(v[1] - '1');
+            skipWhenLow = v[3] == '0';
+        }
+    }
+}
+
+std::string DecodedLine::operandText(Operand operand) const
+{
+    bool inMillis = false;
+    switch (operand) {
+    case SetAValue:
+        return from(text, 4);
+    case JumpBackCount:
+        return from(text, 7);
+    case PortValue:
+    case PageValue:
+        return from(text, 6);
+    case WaitCount:
+        return waitCountText(text, inMillis);
+    case Target:
+        return HexDigitToDecimal(from(text, 6));
+    case LoopTarget:
+        return HexDigitToDecimal(from(text, 4));
+    case OperandCount:
+        break;
+    }
+    return {};
 }
 
 StepResult SimMachine::execute(const DecodedLine &line, const SimInputs &inputs)
 {
     StepResult result;
-    const std::string &t = line.text;
     const auto has = [&line](DecodedLine::Rule rule) { return line.has(rule); };
     const bool endLine = has(DecodedLine::EndLine);
     const bool jumpBack = has(DecodedLine::JumpBack);
@@ -191,50 +308,46 @@ StepResult SimMachine::execute(const DecodedLine &line, const SimInputs &inputs)
     // abandons the line with the effects of the rules before it.
     bool ok = true;
     if (ok && has(DecodedLine::SetA))
-        ok = DoVarA(t, fault);
+        ok = DoVarA(line, fault);
     if (ok && has(DecodedLine::FromA))
-        ok = DoXA(t, inputs, fault);
+        ok = DoXA(line, inputs, fault);
     if (ok && has(DecodedLine::ToA))
-        ok = DoAX(t, inputs, fault);
+        ok = DoAX(line, inputs, fault);
     if (ok && jumpBack && !endLine) {
-        ok = readNumber(from(t, 7), number, fault);
+        ok = readNumber(line, DecodedLine::JumpBackCount, number, fault);
         if (ok)
             w = w - number - 1;
     }
-    if (ok && has(DecodedLine::PortRule))
-        ok = Port(t, inputs, fault);
-    if (ok && has(DecodedLine::WaitRule)) {
-        const std::string v = from(t, 6);
-        const auto ms = v.find("ms");
-        const bool inMillis = ms != std::string::npos;
-        const auto unit = inMillis ? ms : v.find('s');
-        // The number ends one character (the blank) before the unit.
-        const std::string count =
-            unit == std::string::npos || unit == 0 ? std::string() : v.substr(0, unit - 1);
-        ok = readNumber(count, number, fault);
+    if (ok && has(DecodedLine::PortRule)) {
+        ok = readNumber(line, DecodedLine::PortValue, number, fault);
         if (ok)
-            result.wait = std::max<std::int64_t>(0, inMillis ? std::int64_t{number}
-                                                             : number * kMillisPerSecond);
+            Port(number, inputs);
+    }
+    if (ok && has(DecodedLine::WaitRule)) {
+        ok = readNumber(line, DecodedLine::WaitCount, number, fault);
+        if (ok)
+            result.wait = std::max<std::int64_t>(0, line.waitInMillis ? std::int64_t{number}
+                                                                      : number * kMillisPerSecond);
     }
     if (ok && has(DecodedLine::PageRule)) {
-        ok = readNumber(from(t, 6), number, fault);
+        ok = readNumber(line, DecodedLine::PageValue, number, fault);
         if (ok)
             m_page = number;
     }
     if (ok && has(DecodedLine::JumpRule) && !jumpBack && !endLine)
-        ok = Jump2(t, w, fault);
+        ok = Jump2(line, w, fault);
     if (ok && has(DecodedLine::CallRule)) {
         m_return = w;
-        ok = Call(t, w, fault);
+        ok = Call(line, w, fault);
     }
     if (ok && has(DecodedLine::ReturnRule))
         w = m_return;
     if (ok && has(DecodedLine::CLoop))
-        ok = CMal(t, w, fault);
+        ok = CMal(line, w, fault);
     if (ok && has(DecodedLine::DLoop))
-        ok = DMal(t, w, fault);
+        ok = DMal(line, w, fault);
     if (ok && has(DecodedLine::SkipRule))
-        w += SkipIf(t, inputs);
+        w += SkipIf(line, inputs);
     if (!ok) {
         result.outcome = StepOutcome::Fault;
         return result;
@@ -245,73 +358,95 @@ StepResult SimMachine::execute(const DecodedLine &line, const SimInputs &inputs)
     return result;
 }
 
-bool SimMachine::DoVarA(const std::string &t, std::string &fault)
+bool SimMachine::DoVarA(const DecodedLine &line, std::string &fault)
 {
-    const std::string text = from(t, 4);
     std::int32_t number = 0;
-    if (!readNumber(text, number, fault))
+    if (!readNumber(line, DecodedLine::SetAValue, number, fault))
         return false;
-    m_vars[A] = SimVariable{number, kNoLink, text};
+    SimVariable &a = m_vars[A];
+    a.value = number;
+    a.link = kNoLink;
+    // The text from the 4th character: "A= " lies within it, so it has three at least.
+    a.shown.assign(line.text, 3, std::string::npos);
     return true;
 }
 
-bool SimMachine::DoXA(const std::string &t, const SimInputs &inputs, std::string &fault)
+bool SimMachine::DoXA(const DecodedLine &line, const SimInputs &inputs, std::string &fault)
 {
-    const std::string v = from(t, 7);
     const SimVariable &a = m_vars[A];
-    if (v == "B=A") {
+    switch (line.fromA) {
+    case DecodedLine::FromAOp::ToB:
         m_vars[B] = a;
-    } else if (v == "C=A") {
+        break;
+    case DecodedLine::FromAOp::ToC:
         m_vars[C] = a;
-    } else if (v == "D=A") {
+        break;
+    case DecodedLine::FromAOp::ToD:
         m_vars[D] = a;
-    } else if (v == "Out=A") {
-        return Port("Port " + std::to_string(a.value), inputs, fault);
-    } else if (v == "PWM=A") {
+        break;
+    case DecodedLine::FromAOp::Out:
+        Port(a.value, inputs);
+        break;
+    case DecodedLine::FromAOp::Pwm:
         return PWM(a.value, fault);
-    } else {
-        for (int k = 0; k < kOutputCount; ++k) {
-            if (v == "Out." + std::to_string(k) + "=A.0") {
-                const std::int64_t bits = a.value - correction(a, inputs);
-                m_outputs[static_cast<std::size_t>(k)] = (bits & 1) != 0;
-            }
-        }
+    case DecodedLine::FromAOp::OutBit: {
+        const std::int64_t bits = a.value - correction(a, inputs);
+        m_outputs[static_cast<std::size_t>(line.fromABit)] = (bits & 1) != 0;
+        break;
+    }
+    case DecodedLine::FromAOp::None:
+        break;
     }
     return true;
 }
 
-bool SimMachine::DoAX(const std::string &t, const SimInputs &inputs, std::string &fault)
+bool SimMachine::DoAX(const DecodedLine &line, const SimInputs &inputs, std::string &fault)
 {
-    const std::string v = from(t, 7);
+    using Op = DecodedLine::ToAOp;
     SimVariable &a = m_vars[A];
     const std::int64_t b = m_vars[B].value;
     // Wide enough that no operation on two 32-bit values overflows.
     std::int64_t x = a.value;
-    if (v == "A=B" || v == "A=C" || v == "A=D") {
-        const SimVariable &source = m_vars[v == "A=B" ? B : v == "A=C" ? C : D];
+    switch (line.toA) {
+    case Op::FromB:
+    case Op::FromC:
+    case Op::FromD: {
+        const SimVariable &source =
+            m_vars[line.toA == Op::FromB ? B : line.toA == Op::FromC ? C : D];
         x = source.value;
         a.link = source.link;
-    } else if (v == "A=Din") {
+        break;
+    }
+    case Op::Din:
         a.link = kNoLink;
         refreshInputValue(inputs);
         x = m_din;
-    } else if (v.rfind("A.0=Inp.", 0) == 0 && v.size() == 9 && v[8] >= '0' && v[8] <= '3') {
-        a.link = v[8] - '0';
+        break;
+    case Op::Inp:
+        a.link = line.toAInput;
         x = std::int64_t{1} << a.link;
-    } else if (v == "A=AD1" || v == "A=AD2") {
+        break;
+    case Op::AD1:
+    case Op::AD2:
         a.link = kNoLink;
-        x = inputs.analogValue(v == "A=AD1" ? 0 : 1);
-    } else if (v == "A=A+1") {
+        x = inputs.analogValue(line.toA == Op::AD1 ? 0 : 1);
+        break;
+    case Op::Inc:
         x += 1;
-    } else if (v == "A=A-1") {
+        break;
+    case Op::Dec:
         x -= 1;
-    } else if (v == "A=A+B") {
+        break;
+    case Op::Add:
         x += b;
-    } else if (v == "A=A-B") {
+        break;
+    case Op::Sub:
         x -= b;
-    } else if (v == "A=A*B") {
+        break;
+    case Op::Mul:
         x *= b;
-    } else if (v == "A=A/B") {
+        break;
+    case Op::Div:
         if (b == 0) {
             fault =
                 translated("qeb::SimMachine", x == 0 ? kInvalidFloatOperation : kDivisionByZero);
@@ -320,26 +455,30 @@ bool SimMachine::DoAX(const std::string &t, const SimInputs &inputs, std::string
         // The quotient lies within +-2^31, so it converts back without loss.
         x = static_cast<std::int64_t>(
             std::nearbyint(static_cast<double>(x) / static_cast<double>(b)));
-    } else if (v == "A=A AND B") {
+        break;
+    case Op::And:
         x = nibble(x) & nibble(b);
-    } else if (v == "A=A OR B") {
+        break;
+    case Op::Or:
         x = nibble(x) | nibble(b);
-    } else if (v == "A=A XOR B") {
+        break;
+    case Op::Xor:
         x = nibble(x) ^ nibble(b);
-    } else if (v == "A=NOT A") {
+        break;
+    case Op::Not:
         x = ~nibble(x) & kMaxLevel;
+        break;
+    case Op::None:
+        break;
     }
     // Above 15 the value wraps to 0; below 0 it stays, down to the 32-bit limit.
     a.value = x > kMaxLevel ? 0 : static_cast<std::int32_t>(std::max<std::int64_t>(x, INT32_MIN));
-    a.shown = std::to_string(a.value - correction(a, inputs));
+    setNumberText(a.shown, a.value - correction(a, inputs));
     return true;
 }
 
-bool SimMachine::Port(const std::string &text, const SimInputs &inputs, std::string &fault)
+void SimMachine::Port(std::int64_t number, const SimInputs &inputs)
 {
-    std::int32_t number = 0;
-    if (!readNumber(from(text, 6), number, fault))
-        return false;
     std::int64_t n = number - correction(m_vars[A], inputs);
     for (int k = kOutputCount - 1; k > 0; --k) {
         const std::int64_t weight = std::int64_t{1} << k;
@@ -348,7 +487,6 @@ bool SimMachine::Port(const std::string &text, const SimInputs &inputs, std::str
             n -= weight;
     }
     m_outputs[0] = n == 1;
-    return true;
 }
 
 bool SimMachine::PWM(std::int64_t level, std::string &fault)
@@ -361,57 +499,62 @@ bool SimMachine::PWM(std::int64_t level, std::string &fault)
     return true;
 }
 
-int SimMachine::SkipIf(const std::string &t, const SimInputs &inputs) const
+int SimMachine::SkipIf(const DecodedLine &line, const SimInputs &inputs) const
 {
-    const std::string v = from(t, 9);
     const std::int32_t a = m_vars[A].value;
     const std::int32_t b = m_vars[B].value;
     bool skip = false;
-    if (v == "A>B") {
+    switch (line.skip) {
+    case DecodedLine::SkipOp::Greater:
         skip = a > b;
-    } else if (v == "A<B") {
+        break;
+    case DecodedLine::SkipOp::Less:
         skip = a < b;
-    } else if (v == "A=B") {
+        break;
+    case DecodedLine::SkipOp::Equal:
         skip = a == b;
-    } else if (v.size() == 7 && v.rfind("Din.", 0) == 0 && v[4] >= '0' && v[4] <= '3' &&
-               v[5] == '=' && (v[6] == '0' || v[6] == '1')) {
-        skip = inputs.inputLow(v[4] - '0') == (v[6] == '0');
-    } else if (v.size() == 4 && (v[0] == 'S') && (v[1] == '1' || v[1] == '2') && v[2] == '=' &&
-               (v[3] == '0' || v[3] == '1')) {
-        skip = inputs.buttonPressed(v[1] - '1') == (v[3] == '0');
+        break;
+    case DecodedLine::SkipOp::DinIs:
+        skip = inputs.inputLow(line.skipWhich) == line.skipWhenLow;
+        break;
+    case DecodedLine::SkipOp::ButtonIs:
+        skip = inputs.buttonPressed(line.skipWhich) == line.skipWhenLow;
+        break;
+    case DecodedLine::SkipOp::None:
+        break;
     }
     return skip ? 1 : 0;
 }
 
-bool SimMachine::Jump2(const std::string &t, std::int64_t &w, std::string &fault) const
+bool SimMachine::Jump2(const DecodedLine &line, std::int64_t &w, std::string &fault) const
 {
     std::int32_t digit = 0;
-    if (!readHexNumber(from(t, 6), digit, fault))
+    if (!readNumber(line, DecodedLine::Target, digit, fault))
         return false;
     w = pageTarget(digit) - 1;
     return true;
 }
 
-bool SimMachine::Call(const std::string &t, std::int64_t &w, std::string &fault) const
+bool SimMachine::Call(const DecodedLine &line, std::int64_t &w, std::string &fault) const
 {
-    return Jump2(t, w, fault);
+    return Jump2(line, w, fault);
 }
 
-bool SimMachine::CMal(const std::string &t, std::int64_t &w, std::string &fault)
+bool SimMachine::CMal(const DecodedLine &line, std::int64_t &w, std::string &fault)
 {
-    return loop(t, C, m_cLoop, w, fault);
+    return loop(line, C, m_cLoop, w, fault);
 }
 
-bool SimMachine::DMal(const std::string &t, std::int64_t &w, std::string &fault)
+bool SimMachine::DMal(const DecodedLine &line, std::int64_t &w, std::string &fault)
 {
-    return loop(t, D, m_dLoop, w, fault);
+    return loop(line, D, m_dLoop, w, fault);
 }
 
-bool SimMachine::loop(const std::string &t, Var counted, std::int64_t &counter, std::int64_t &w,
+bool SimMachine::loop(const DecodedLine &line, Var counted, std::int64_t &counter, std::int64_t &w,
                       std::string &fault)
 {
     std::int32_t digit = 0;
-    if (!readHexNumber(from(t, 4), digit, fault))
+    if (!readNumber(line, DecodedLine::LoopTarget, digit, fault))
         return false;
     if (counter == -1)
         counter = m_vars[counted].value;

@@ -104,20 +104,55 @@ inline constexpr const char *kInvalidFloatOperation =
     QT_TRANSLATE_NOOP("qeb::SimMachine", "Invalid floating point operation");
 std::string pwmLevelMessage(std::int64_t level);
 
-// A line's mnemonic with the rules its keywords trigger found once, so a line run many times
-// is searched for its keywords only once.
+// A line's mnemonic with the rules its keywords trigger and their operands read once, so a
+// line run many times costs no text work after its first run.
 struct DecodedLine
 {
     enum Rule {
         EndLine, JumpBack, SetA, FromA, ToA, PortRule, WaitRule, PageRule,
         JumpRule, CallRule, ReturnRule, CLoop, DLoop, SkipRule,
     };
+    // The numbers the rules read, each from its own place in the text.
+    enum Operand {
+        SetAValue, JumpBackCount, PortValue, WaitCount, PageValue, Target, LoopTarget,
+        OperandCount,
+    };
+    // What "...=A" does; None for a text it does not know.
+    enum class FromAOp : std::uint8_t { None, ToB, ToC, ToD, Out, Pwm, OutBit };
+    // What "A=..." computes; None for a text it does not know (A's value and text are still
+    // set anew).
+    enum class ToAOp : std::uint8_t {
+        None, FromB, FromC, FromD, Din, Inp, AD1, AD2,
+        Inc, Dec, Add, Sub, Mul, Div, And, Or, Xor, Not,
+    };
+    // The condition of "Skip if"; None never skips.
+    enum class SkipOp : std::uint8_t { None, Greater, Less, Equal, DinIs, ButtonIs };
+
     DecodedLine() = default;
     explicit DecodedLine(std::string mnemonic);
     bool has(Rule rule) const { return (rules >> rule) & 1u; }
+    // Whether the operand's text is a number; running a rule whose operand is none is a fault.
+    bool isNumber(Operand operand) const { return (numeric >> operand) & 1u; }
+    // The text an operand is read from, as a fault message quotes it.
+    std::string operandText(Operand operand) const;
 
     std::string text;
     std::uint32_t rules = 0;
+    // The operands of the rules that apply, and which of them are numbers (a bit each).
+    std::array<std::int32_t, OperandCount> values{};
+    std::uint8_t numeric = 0;
+    bool waitInMillis = false;
+    FromAOp fromA = FromAOp::None;
+    ToAOp toA = ToAOp::None;
+    SkipOp skip = SkipOp::None;
+    // The output of FromAOp::OutBit, the input of ToAOp::Inp and SkipOp::DinIs, the button
+    // (0 for S1) of SkipOp::ButtonIs.
+    std::int8_t fromABit = 0;
+    std::int8_t toAInput = 0;
+    std::int8_t skipWhich = 0;
+    // SkipOp::DinIs and ButtonIs skip when the input is low (the button pressed) and this is
+    // true, or when it is high (released) and this is false.
+    bool skipWhenLow = false;
 };
 
 // The controller's state and the execution of one line.
@@ -161,17 +196,18 @@ public:
 
 private:
     // Each returns false and sets fault when the line is to be abandoned.
-    bool DoVarA(const std::string &t, std::string &fault);
-    bool DoXA(const std::string &t, const SimInputs &inputs, std::string &fault);
-    bool DoAX(const std::string &t, const SimInputs &inputs, std::string &fault);
-    bool Port(const std::string &text, const SimInputs &inputs, std::string &fault);
+    bool DoVarA(const DecodedLine &line, std::string &fault);
+    bool DoXA(const DecodedLine &line, const SimInputs &inputs, std::string &fault);
+    bool DoAX(const DecodedLine &line, const SimInputs &inputs, std::string &fault);
+    // Sets the lamps to number's four binary digits, less A's input correction.
+    void Port(std::int64_t number, const SimInputs &inputs);
     bool PWM(std::int64_t level, std::string &fault);
-    int SkipIf(const std::string &t, const SimInputs &inputs) const;
-    bool Jump2(const std::string &t, std::int64_t &w, std::string &fault) const;
-    bool Call(const std::string &t, std::int64_t &w, std::string &fault) const;
-    bool CMal(const std::string &t, std::int64_t &w, std::string &fault);
-    bool DMal(const std::string &t, std::int64_t &w, std::string &fault);
-    bool loop(const std::string &t, Var counted, std::int64_t &counter, std::int64_t &w,
+    int SkipIf(const DecodedLine &line, const SimInputs &inputs) const;
+    bool Jump2(const DecodedLine &line, std::int64_t &w, std::string &fault) const;
+    bool Call(const DecodedLine &line, std::int64_t &w, std::string &fault) const;
+    bool CMal(const DecodedLine &line, std::int64_t &w, std::string &fault);
+    bool DMal(const DecodedLine &line, std::int64_t &w, std::string &fault);
+    bool loop(const DecodedLine &line, Var counted, std::int64_t &counter, std::int64_t &w,
               std::string &fault);
     std::int64_t correction(const SimVariable &v, const SimInputs &inputs) const;
     std::int64_t pageTarget(std::int32_t digit) const;

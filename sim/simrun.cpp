@@ -5,32 +5,12 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QMetaMethod>
 
 #include <algorithm>
 #include <climits>
-#include <limits>
 
 namespace qeb {
-
-namespace {
-
-// How many times faster than real time a Wait line passes; 0 for not at all.
-Millis speedFactor(SimSpeed speed)
-{
-    switch (speed) {
-    case SimSpeed::RealTime:
-        return 1;
-    case SimSpeed::Times10:
-        return 10;
-    case SimSpeed::Times100:
-        return 100;
-    case SimSpeed::NoWaits:
-        break;
-    }
-    return 0;
-}
-
-} // namespace
 
 QString statusText(const char *status)
 {
@@ -50,13 +30,6 @@ QString speedText(SimSpeed speed)
         break;
     }
     return QCoreApplication::translate("qeb::SimRun", "No waits");
-}
-
-Millis scaledWait(Millis wait, SimSpeed speed)
-{
-    const Millis factor = speedFactor(speed);
-    // Rounded up, so that a short wait still shows as a pause.
-    return factor == 0 ? 0 : wait / factor + (wait % factor != 0 ? 1 : 0);
 }
 
 QString secondsNumber(Millis ms)
@@ -94,12 +67,6 @@ QString breakpointStatus(int index)
         .arg(QString::fromStdString(addressText(index)));
 }
 
-Millis addMillis(Millis a, Millis b)
-{
-    const Millis most = std::numeric_limits<Millis>::max();
-    return a > most - b ? most : a + b;
-}
-
 SimRun::SimRun(SimMachine &machine, const SimInputs &inputs, Scheduler &scheduler, QObject *parent)
     : QObject(parent), m_machine(machine), m_inputs(inputs), m_scheduler(scheduler)
 {
@@ -120,10 +87,11 @@ void SimRun::start(const ProgramLines &lines)
     if (isRunning())
         return;
     m_lines = &lines;
-    m_decoded.assign(static_cast<std::size_t>(lines.count()), DecodedLine());
-    m_fetched.assign(static_cast<std::size_t>(lines.count()), false);
+    m_lineCount = lines.count();
+    m_decoded.assign(static_cast<std::size_t>(m_lineCount), DecodedLine());
+    m_fetched.assign(static_cast<std::size_t>(m_lineCount), false);
     m_machine.DoVarReset();
-    m_machine.beginRun(lines.count());
+    m_machine.beginRun(m_lineCount);
     m_history.clear();
     m_simulated = 0;
     m_wait = 0;
@@ -213,7 +181,7 @@ Millis SimRun::simulatedNow() const
 {
     if (m_phase != Phase::Pausing || m_wait <= 0)
         return m_simulated;
-    const Millis factor = speedFactor(m_speed);
+    const Millis factor = waitFactor(m_speed);
     const Millis real = std::max<Millis>(0, m_scheduler.now() - m_waitBegan);
     if (factor == 0)
         return m_simulated;
@@ -223,7 +191,7 @@ Millis SimRun::simulatedNow() const
 void SimRun::executeLine()
 {
     const std::int64_t pc = m_machine.pc();
-    const bool inListing = pc >= 0 && pc < m_lines->count();
+    const bool inListing = pc >= 0 && pc < m_lineCount;
     if (inListing && !m_passBreakpoint && m_isBreakpoint && m_isBreakpoint(static_cast<int>(pc))) {
         m_stepAllowed = false;
         m_phase = Phase::AwaitingNext;
@@ -237,7 +205,8 @@ void SimRun::executeLine()
     if (inListing) {
         if (m_executingHook)
             m_executingHook(static_cast<int>(pc));
-        emit executing(static_cast<int>(pc));
+        if (m_executingConnected)
+            emit executing(static_cast<int>(pc));
         if (!isRunning())
             return;
     }
@@ -284,7 +253,8 @@ void SimRun::executeLine()
     m_scheduler.callAt(m_due, [this] { afterPause(); });
     if (m_steppedHook)
         m_steppedHook(result.wait);
-    emit stepped(result.wait);
+    if (m_steppedConnected)
+        emit stepped(result.wait);
 }
 
 void SimRun::afterPause()
@@ -318,6 +288,14 @@ void SimRun::finish(RunEnd how, const QString &fault)
     }
     emit runningChanged(false);
     emit ended(how, fault);
+}
+
+void SimRun::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&SimRun::executing))
+        m_executingConnected = true;
+    else if (signal == QMetaMethod::fromSignal(&SimRun::stepped))
+        m_steppedConnected = true;
 }
 
 void SimRun::setNextArmed(bool armed)

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,28 @@ inline constexpr int kSimSpeedCount = 4;
 
 // The speed selector's text for speed.
 QString speedText(SimSpeed speed);
+// How many times faster than real time a Wait line passes at speed; 0 for not at all.
+inline Millis waitFactor(SimSpeed speed)
+{
+    switch (speed) {
+    case SimSpeed::RealTime:
+        return 1;
+    case SimSpeed::Times10:
+        return 10;
+    case SimSpeed::Times100:
+        return 100;
+    case SimSpeed::NoWaits:
+        break;
+    }
+    return 0;
+}
 // The real time a Wait line asking for wait ms takes at speed.
-Millis scaledWait(Millis wait, SimSpeed speed);
+inline Millis scaledWait(Millis wait, SimSpeed speed)
+{
+    const Millis factor = waitFactor(speed);
+    // Rounded up, so that a short wait still shows as a pause.
+    return factor == 0 ? 0 : wait / factor + (wait % factor != 0 ? 1 : 0);
+}
 // Seconds as exact as the milliseconds need, in the interface language's number format
 // ("12.5", German "12,5").
 QString secondsNumber(Millis ms);
@@ -141,6 +162,11 @@ signals:
     // fault is the fault's message for RunEnd::Fault, empty otherwise.
     void ended(qeb::RunEnd how, const QString &fault);
 
+protected:
+    // Notes whether anybody listens to the signals sent for every line. Once connected they
+    // are sent for good: Qt cannot be asked for the receivers left while it disconnects.
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
     enum class Phase {
         Idle,
@@ -160,6 +186,7 @@ private:
     const SimInputs &m_inputs;
     Scheduler &m_scheduler;
     const ProgramLines *m_lines = nullptr;
+    int m_lineCount = 0;
     // The mnemonic of each line of the run, read at its first fetch: a loop's lines are read
     // and parsed once, not on every pass.
     std::vector<DecodedLine> m_decoded;
@@ -180,6 +207,10 @@ private:
     std::function<bool(int)> m_isBreakpoint;
     std::function<void(int)> m_executingHook;
     std::function<void(Millis)> m_steppedHook;
+    // Whether executing() and stepped() have (had) receivers: a signal nobody receives still
+    // costs more than a line.
+    bool m_executingConnected = false;
+    bool m_steppedConnected = false;
     StepHistory m_history;
     bool m_steppingBack = true;
     SimTrace m_trace;
@@ -193,6 +224,10 @@ private:
 };
 
 // a + b for b >= 0, held at the largest value instead of overflowing.
-Millis addMillis(Millis a, Millis b);
+inline Millis addMillis(Millis a, Millis b)
+{
+    const Millis most = std::numeric_limits<Millis>::max();
+    return a > most - b ? most : a + b;
+}
 
 } // namespace qeb

@@ -161,9 +161,9 @@ int runSim(const Args &args)
     Millis waited = 0;
     int index = 0;
     RunEnd end = RunEnd::Aborted;
-    const auto executing = [&](int executing) {
+    const auto executing = [&](int line) {
         ++step;
-        index = executing;
+        index = line;
         const auto [first, last] = options.changes.equal_range(step);
         for (auto it = first; it != last; ++it)
             apply(it->second, options.inputs);
