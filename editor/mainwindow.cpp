@@ -743,9 +743,14 @@ void TForm1::FormResize()
         QRect place = option.place;
         if (stacked && option.control == CBHint)
             place.moveTopLeft(QPoint(update.left(), add.top() + rowPitch));
-        if (stacked)
-            place.setRight(std::min(place.right(), ExitBtn->x() - m_scale.px(kGridRightGap)));
-        option.control->setGeometry(place.translated(0, -tableShort));
+        place.translate(0, -tableShort);
+        // Beside Exit an option ends left of it; a row above Exit may reach the window's edge.
+        if (stacked) {
+            const bool besideExit = place.bottom() >= ExitBtn->y();
+            place.setRight(std::min(place.right(), (besideExit ? ExitBtn->x() : w) -
+                                                       m_scale.px(kGridRightGap) - 1));
+        }
+        option.control->setGeometry(place);
     }
     DoRowPos();
 }

@@ -1,5 +1,6 @@
 // Every window on the small screens of a real X server with a window manager, at three desktop
-// font sizes: the frame lies wholly inside the screen's available area and no text is cut.
+// font sizes and in both languages: the frame lies wholly inside the screen's available area
+// and no text is cut.
 // The screen comes from the test program's desktop (QEB_TEST_X_SCREEN); without an X server
 // the cases skip. A picture of the screen is left beside the test program for each case.
 
@@ -81,8 +82,10 @@ void PrintTo(const WindowCase &window, std::ostream *out)
 }
 
 const int kPointSizes[] = {9, 11, 14};
+// German texts are the longer ones.
+const char *const kLanguages[] = {"en", "de"};
 
-class ScreenFit : public ::testing::TestWithParam<std::tuple<int, WindowCase>>
+class ScreenFit : public ::testing::TestWithParam<std::tuple<const char *, int, WindowCase>>
 {
 };
 
@@ -119,7 +122,9 @@ TEST_P(ScreenFit, EveryWindowLiesInsideTheScreenWithEveryTextWhole)
     const std::unique_ptr<XDesktop> &x = testDesktop();
     if (!x)
         GTEST_SKIP() << "no X server with a window manager: " << XDesktop::why().toStdString();
-    const auto &[points, window] = GetParam();
+    const auto &[language, points, window] = GetParam();
+    const DesktopLanguage texts(QString::fromLatin1(language));
+    ASSERT_EQ(texts.installed(), language != std::string("en"));
     const DesktopFonts fonts(points);
     Desktop desktop;
     desktop.form.show();
@@ -132,12 +137,13 @@ TEST_P(ScreenFit, EveryWindowLiesInsideTheScreenWithEveryTextWhole)
 
     const QRect area = shown->screen()->availableGeometry();
     const QString picture =
-        QStringLiteral("%1/%2x%3/%4_%5pt.png")
+        QStringLiteral("%1/%2x%3/%4_%5pt_%6.png")
             .arg(QStringLiteral(QEB_SCREEN_PICTURES))
             .arg(area.width())
             .arg(area.height())
             .arg(QLatin1String(window.name))
-            .arg(points);
+            .arg(points)
+            .arg(QLatin1String(language));
     QDir().mkpath(QFileInfo(picture).path());
     shown->screen()->grabWindow(0).save(picture);
 
@@ -195,11 +201,13 @@ TEST(ScreenFitTable, TheCommandTableScrollsToTheCellChosenByKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ScreenFit,
-                         ::testing::Combine(::testing::ValuesIn(kPointSizes),
+                         ::testing::Combine(::testing::ValuesIn(kLanguages),
+                                            ::testing::ValuesIn(kPointSizes),
                                             ::testing::ValuesIn(kWindows)),
                          [](const auto &param) {
-                             return std::get<1>(param.param).name + std::string("_") +
-                                    std::to_string(std::get<0>(param.param)) + "pt";
+                             return std::get<2>(param.param).name + std::string("_") +
+                                    std::to_string(std::get<1>(param.param)) + "pt_" +
+                                    std::get<0>(param.param);
                          });
 
 } // namespace
