@@ -15,7 +15,8 @@ program="$build/app/qeb-programmer"
 work=$(mktemp -d)
 pid=
 cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    # The killed program ends with 143; that is no failure of the measurement.
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && { wait "$pid" 2>/dev/null || true; }
     rm -rf "$work"
 }
 trap cleanup EXIT
