@@ -675,10 +675,9 @@ void TForm1::updateMinimumHeight()
     const int design = designLeastHeight();
     // On a screen with less room the command table scrolls and the help text gives up lines,
     // down to the narrow part's own least height and two lines of help.
-    const int least =
-        std::max({m_scale.px(innerHeight(kNarrowMinOuterHeight)), m_room->room().height(),
-                  listingNeeds() - helpCanGive()});
-    setMinimumHeight(std::min(design, least));
+    const int least = std::max(m_scale.px(innerHeight(kNarrowMinOuterHeight)),
+                               listingNeeds() - helpCanGive());
+    setMinimumHeight(design <= m_room->room().height() ? design : std::min(design, least));
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -157,6 +157,12 @@ TEST_P(ScreenFit, EveryWindowLiesInsideTheScreenWithEveryTextWhole)
         << frame.height() << " on " << area.width() << "x" << area.height() << " ("
         << picture.toStdString() << ")";
     EXPECT_EQ(layoutProblems(shown).join('\n').toStdString(), "");
+
+    // Made as small as it may be, it still shows every text whole.
+    shown->resize(shown->minimumSize());
+    ASSERT_TRUE(settled(shown));
+    EXPECT_EQ(layoutProblems(shown).join('\n').toStdString(), "")
+        << "at the least size " << shown->width() << "x" << shown->height();
 }
 
 // At a large font the command table is larger than these screens: it scrolls inside the window,
