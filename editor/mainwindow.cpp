@@ -640,11 +640,13 @@ void TForm1::applyWindowWidth(bool commandTableShown)
                               m_tableArea->x() + StringGrid1->sizeHint().width() +
                                   m_scale.px(kGridRightGap));
     // On a screen narrower than that the table scrolls inside the window.
+    const int before = width();
     setFixedWidth(commandTableShown ? std::max(narrow, std::min(wide, m_room->room().width()))
                                     : narrow);
     updateMinimumHeight();
-    // Grown wider near the screen's right edge, the window moves left to stay whole.
-    if (isVisible())
+    // Grown wider near the screen's right edge, the window moves left to stay whole; a window
+    // the user is dragging to another screen is left to the user.
+    if (isVisible() && width() > before)
         keepOnScreen(this);
 }
 

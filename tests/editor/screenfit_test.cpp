@@ -42,6 +42,34 @@ struct Desktop
     }
 };
 
+// The frame is known once the window manager has put one around the window. A loaded machine
+// may take a while to get there; the wait ends as soon as it has.
+bool framed(const QWidget *window)
+{
+    constexpr int kPatienceMs = 30000;
+    return QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); },
+                           kPatienceMs);
+}
+
+// The window manager answers a resize or a move a moment later: the frame has settled once it
+// has stayed put for a while.
+bool settled(const QWidget *window)
+{
+    constexpr qint64 kStillMs = 300;
+    QRect last = window->frameGeometry();
+    QElapsedTimer still;
+    still.start();
+    return QTest::qWaitFor(
+        [&] {
+            if (window->frameGeometry() != last) {
+                last = window->frameGeometry();
+                still.restart();
+            }
+            return still.elapsed() >= kStillMs;
+        },
+        30000);
+}
+
 struct WindowCase
 {
     const char *name;
@@ -53,6 +81,10 @@ const WindowCase kWindows[] = {
     {"MainNarrow", [](Desktop &d) -> QWidget * { return &d.form; }},
     {"MainWide",
      [](Desktop &d) -> QWidget * {
+         // From the screen's right edge, where the wider window would reach past it.
+         const QRect area = d.form.screen()->availableGeometry();
+         d.form.move(area.right() + 1 - d.form.frameGeometry().width(), area.top());
+         settled(&d.form);
          d.form.CommandGridBtnClick();
          return &d.form;
      }},
@@ -88,34 +120,6 @@ const char *const kLanguages[] = {"en", "de"};
 class ScreenFit : public ::testing::TestWithParam<std::tuple<const char *, int, WindowCase>>
 {
 };
-
-// The frame is known once the window manager has put one around the window. A loaded machine
-// may take a while to get there; the wait ends as soon as it has.
-bool framed(const QWidget *window)
-{
-    constexpr int kPatienceMs = 30000;
-    return QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); },
-                           kPatienceMs);
-}
-
-// The window manager answers a resize or a move a moment later: the frame has settled once it
-// has stayed put for a while.
-bool settled(const QWidget *window)
-{
-    constexpr qint64 kStillMs = 300;
-    QRect last = window->frameGeometry();
-    QElapsedTimer still;
-    still.start();
-    return QTest::qWaitFor(
-        [&] {
-            if (window->frameGeometry() != last) {
-                last = window->frameGeometry();
-                still.restart();
-            }
-            return still.elapsed() >= kStillMs;
-        },
-        30000);
-}
 
 TEST_P(ScreenFit, EveryWindowLiesInsideTheScreenWithEveryTextWhole)
 {
