@@ -95,6 +95,14 @@ int main(int argc, char **argv)
     printFigure("listing load, 100000 jumps and calls without a Page line",
                 (std::to_string(jumpSeconds * 1000) + " ms CPU").c_str(), "< 1000 ms");
 
+    // Every line with a finding (an address out of turn): each one is marked beside the listing.
+    Lines damaged = benchProgram(kJumpLines);
+    for (std::string &line : damaged)
+        line.replace(0, 2, "7F");
+    const double damagedSeconds = loadSeconds(view, *gutter, damaged);
+    printFigure("listing load, 100000 lines each with a finding",
+                (std::to_string(damagedSeconds * 1000) + " ms CPU").c_str(), "< 1000 ms");
+
     // One line of a 20 000-line listing replaced, then its addresses rewritten, as the editor
     // does for a Replace.
     constexpr int kEditSize = 20000;

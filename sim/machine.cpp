@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace qeb {
 
@@ -68,6 +69,17 @@ void setNumberText(std::string &text, std::int64_t value)
 std::int64_t nibble(std::int64_t value)
 {
     return std::clamp<std::int64_t>(value, 0, kMaxLevel);
+}
+
+// The operation a table names for text exactly; none where no entry does.
+template <typename Op, std::size_t N>
+std::optional<Op> namedOp(const std::string &text, const std::pair<const char *, Op> (&table)[N])
+{
+    for (const auto &[name, op] : table) {
+        if (text == name)
+            return op;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -211,17 +223,13 @@ DecodedLine::DecodedLine(std::string mnemonic) : text(std::move(mnemonic))
         waitCountText(text, waitInMillis);
 
     if (has(FromA)) {
+        static const std::pair<const char *, FromAOp> kStored[] = {
+            {"B=A", FromAOp::ToB}, {"C=A", FromAOp::ToC},   {"D=A", FromAOp::ToD},
+            {"Out=A", FromAOp::Out}, {"PWM=A", FromAOp::Pwm},
+        };
         const std::string v = from(text, 7);
-        if (v == "B=A") {
-            fromA = FromAOp::ToB;
-        } else if (v == "C=A") {
-            fromA = FromAOp::ToC;
-        } else if (v == "D=A") {
-            fromA = FromAOp::ToD;
-        } else if (v == "Out=A") {
-            fromA = FromAOp::Out;
-        } else if (v == "PWM=A") {
-            fromA = FromAOp::Pwm;
+        if (const auto op = namedOp(v, kStored)) {
+            fromA = *op;
         } else if (v.size() == 9 && v.rfind("Out.", 0) == 0 && v[4] >= '0' &&
                    v[4] < '0' + kOutputCount && v.compare(5, 4, "=A.0") == 0) {
             fromA = FromAOp::OutBit;
@@ -239,10 +247,8 @@ DecodedLine::DecodedLine(std::string mnemonic) : text(std::move(mnemonic))
             {"A=NOT A", ToAOp::Not},
         };
         const std::string v = from(text, 7);
-        for (const auto &[name, op] : kComputed) {
-            if (v == name)
-                toA = op;
-        }
+        if (const auto op = namedOp(v, kComputed))
+            toA = *op;
         if (v.rfind("A.0=Inp.", 0) == 0 && v.size() == 9 && v[8] >= '0' && v[8] <= '3') {
             toA = ToAOp::Inp;
             toAInput = static_cast<std::int8_t>(v[8] - '0');
@@ -250,13 +256,11 @@ DecodedLine::DecodedLine(std::string mnemonic) : text(std::move(mnemonic))
     }
 
     if (has(SkipRule)) {
+        static const std::pair<const char *, SkipOp> kCompared[] = {
+            {"A>B", SkipOp::Greater}, {"A<B", SkipOp::Less}, {"A=B", SkipOp::Equal}};
         const std::string v = from(text, 9);
-        if (v == "A>B") {
-            skip = SkipOp::Greater;
-        } else if (v == "A<B") {
-            skip = SkipOp::Less;
-        } else if (v == "A=B") {
-            skip = SkipOp::Equal;
+        if (const auto op = namedOp(v, kCompared)) {
+            skip = *op;
         } else if (v.size() == 7 && v.rfind("Din.", 0) == 0 && v[4] >= '0' && v[4] <= '3' &&
                    v[5] == '=' && (v[6] == '0' || v[6] == '1')) {
             skip = SkipOp::DinIs;
