@@ -3,7 +3,7 @@
 // A long program for the benchmarks: blocks of sixteen lines with nested relative loops,
 // page jumps, calls and counter loops, addressed as the editor writes them.
 
-#include "model/listing.h"
+#include "logic/listing.h"
 
 #include <cstdio>
 #include <ctime>

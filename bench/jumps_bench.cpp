@@ -2,7 +2,7 @@
 // cost about nine times the time (the placement is n log n in the jumps).
 
 #include "bench/benchprogram.h"
-#include "model/jumps.h"
+#include "logic/jumps.h"
 
 #include <string>
 

@@ -4,8 +4,9 @@
 // total may exceed the sum of the needed pauses by at most 0.5 %, and no pause may come out
 // shorter than needed.
 
-#include "link/programmingrun.h"
-#include "model/listing.h"
+#include "core/qtscheduler.h"
+#include "core/programmingrun.h"
+#include "logic/listing.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

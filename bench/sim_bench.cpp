@@ -3,8 +3,8 @@
 // after every line, so the machine must be far faster than that (at least a million lines a
 // second in a Release build).
 
-#include "model/listing.h"
-#include "sim/machine.h"
+#include "logic/listing.h"
+#include "logic/machine.h"
 
 #include <benchmark/benchmark.h>
 

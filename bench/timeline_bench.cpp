@@ -3,7 +3,7 @@
 // asked to show. A repaint must cost what the widget's width needs, not what the run holds.
 
 #include "sim/simtimeline.h"
-#include "sim/simtrace.h"
+#include "logic/simtrace.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "editor/breakpointmargin.h"
 
 #include "editor/listingview.h"
-#include "sim/breakpoints.h"
+#include "core/breakpoints.h"
 #include "uicommon/owncolours.h"
 
 #include <QEvent>

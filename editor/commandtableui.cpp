@@ -3,7 +3,7 @@
 
 #include "editor/grid/commandgrid.h"
 #include "editor/mainwindow.h"
-#include "model/commandtable.h"
+#include "logic/commandtable.h"
 
 #include <QAction>
 #include <QCheckBox>

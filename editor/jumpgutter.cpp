@@ -1,7 +1,7 @@
 #include "editor/jumpgutter.h"
 
 #include "editor/listingview.h"
-#include "model/instructionset.h"
+#include "logic/instructionset.h"
 #include "uicommon/owncolours.h"
 
 #include <QAbstractItemModel>

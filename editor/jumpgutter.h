@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/jumps.h"
+#include "logic/jumps.h"
 
 #include <QWidget>
 

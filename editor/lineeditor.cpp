@@ -6,9 +6,9 @@
 #include "editor/listmoves.h"
 #include "editor/mainwindow.h"
 #include "uicommon/messages.h"
-#include "model/common.h"
-#include "model/helptexts.h"
-#include "model/instructionset.h"
+#include "logic/common.h"
+#include "logic/helptexts.h"
+#include "logic/instructionset.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/listing.h"
+#include "logic/listing.h"
 
 namespace qeb {
 

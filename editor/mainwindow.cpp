@@ -22,12 +22,12 @@
 #include "extras/examplesmenu.h"
 #include "extras/helpwindow.h"
 #include "extras/manual.h"
-#include "link/programmingrun.h"
-#include "model/common.h"
-#include "model/filenames.h"
-#include "model/instructionset.h"
-#include "model/programfile.h"
-#include "sim/breakpoints.h"
+#include "core/programmingrun.h"
+#include "logic/common.h"
+#include "core/filenames.h"
+#include "logic/instructionset.h"
+#include "core/programfile.h"
+#include "core/breakpoints.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -294,7 +294,7 @@ void TForm1::createControls()
     Label4 = label(c, "Label4", QT_TR_NOOP("Transfer Speed"));
     CBTransSpeed = named(new QComboBox(c), "CBTransSpeed");
     for (const char *speed : kTransferSpeedItems)
-        CBTransSpeed->addItem(tr(speed));
+        CBTransSpeed->addItem(QCoreApplication::translate("qeb::TransferSpeed", speed));
     CBTransSpeed->setCurrentIndex(0);
 
     LFileName = label(c, "LFileName", "");

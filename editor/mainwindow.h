@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/listing.h"
+#include "logic/listing.h"
 #include "uicommon/fontscale.h"
 
 #include <QMainWindow>

@@ -8,11 +8,11 @@
 #include "uicommon/messages.h"
 #include "uicommon/owncolours.h"
 #include "editor/portselector.h"
-#include "link/portdevicewatch.h"
-#include "link/programmingrun.h"
-#include "link/serialportlines.h"
-#include "model/common.h"
-#include "model/timing.h"
+#include "core/portdevicewatch.h"
+#include "core/programmingrun.h"
+#include "core/serialportlines.h"
+#include "logic/common.h"
+#include "core/qtscheduler.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "editor/portselector.h"
 
-#include "link/portdevicewatch.h"
+#include "core/portdevicewatch.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

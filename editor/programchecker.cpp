@@ -1,8 +1,8 @@
 #include "editor/programchecker.h"
 
 #include "editor/listingview.h"
-#include "model/common.h"
-#include "model/programcheck.h"
+#include "logic/common.h"
+#include "logic/programcheck.h"
 #include "uicommon/messages.h"
 #include "uicommon/owncolours.h"
 

@@ -4,9 +4,9 @@
 // is opened and whenever the user asks, and marked beside the listing's lines until they are
 // mended. Reading a file stays as it is; the check only tells.
 
-#include "model/listing.h"
-#include "model/programcheck.h"
-#include "sim/breakpoints.h"
+#include "logic/listing.h"
+#include "logic/programcheck.h"
+#include "core/breakpoints.h"
 
 #include <QObject>
 

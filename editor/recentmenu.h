@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/settings/recentfiles.h"
+#include "core/recentfiles.h"
 
 #include <QMenu>
 

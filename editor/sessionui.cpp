@@ -3,7 +3,7 @@
 
 #include "editor/mainwindow.h"
 #include "editor/recentmenu.h"
-#include "editor/settings/session.h"
+#include "core/session.h"
 #include "extras/aboutwindow.h"
 #include "extras/pushlistwindow.h"
 

@@ -5,7 +5,7 @@
 #include "editor/listingview.h"
 #include "editor/mainwindow.h"
 #include "editor/programmenu.h"
-#include "sim/breakpoints.h"
+#include "core/breakpoints.h"
 #include "sim/simwindow.h"
 
 #include <QMenuBar>

@@ -6,7 +6,7 @@
 #include "uicommon/messages.h"
 #include "extras/manual.h"
 #include "uicommon/placement.h"
-#include "model/common.h"
+#include "logic/common.h"
 
 #include <QDesktopServices>
 #include <QEvent>

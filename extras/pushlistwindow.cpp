@@ -5,8 +5,8 @@
 #include "uicommon/fontscale.h"
 #include "uicommon/messages.h"
 #include "uicommon/placement.h"
-#include "model/programcheck.h"
-#include "model/pushlist.h"
+#include "logic/programcheck.h"
+#include "logic/pushlist.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -3,7 +3,7 @@
 // The button push list window: how often S1 is pressed for each digit of the program, with
 // saving as a text file.
 
-#include "model/listing.h"
+#include "logic/listing.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "sim/simtimeline.h"
 
 #include "uicommon/owncolours.h"
-#include "sim/simrun.h"
+#include "core/simrun.h"
 
 #include <QAction>
 #include <QMouseEvent>

@@ -5,8 +5,8 @@
 // strip scrolls with the run; hovering tells the time and the values under the mouse.
 
 #include "uicommon/fontscale.h"
-#include "model/timing.h"
-#include "sim/simtrace.h"
+#include "logic/timing.h"
+#include "logic/simtrace.h"
 
 #include <QWidget>
 

@@ -1,12 +1,14 @@
 #include "sim/simwindow.h"
 
+#include "core/qtscheduler.h"
 #include "uicommon/messages.h"
 #include "uicommon/owncolours.h"
-#include "model/settingsstore.h"
+#include "core/settingsstore.h"
 #include "uicommon/placement.h"
-#include "sim/simrun.h"
+#include "core/simrun.h"
 #include "sim/simtimeline.h"
-#include "sim/vcd.h"
+#include "core/programfile.h"
+#include "logic/vcd.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -582,7 +584,7 @@ void TFormSim::SaveVcdClick()
     if (path.isEmpty())
         return;
     const SimTrace &trace = m_run->trace();
-    if (const auto error = writeVcd(path.toStdString(), trace)) {
+    if (const auto error = writeTextFile(path.toStdString(), vcdLines(trace))) {
         ShowErrorBox(QString::fromStdString(*error));
         return;
     }

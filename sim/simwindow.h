@@ -3,8 +3,8 @@
 // The simulator window: lamps, variables and inputs of the simulated controller, and the
 // buttons that start, step and stop a run of the main window's listing.
 
-#include "model/timing.h"
-#include "sim/machine.h"
+#include "logic/timing.h"
+#include "logic/machine.h"
 #include "uicommon/fontscale.h"
 
 #include <QDialog>

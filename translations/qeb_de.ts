@@ -614,22 +614,6 @@
 <context>
     <name>qeb::TForm1</name>
     <message>
-        <source>modern PC</source>
-        <translation>moderner PC</translation>
-    </message>
-    <message>
-        <source>mid Pentium (or virtual PC)</source>
-        <translation>mittlerer Pentium (oder virtueller PC)</translation>
-    </message>
-    <message>
-        <source>early Pentium</source>
-        <translation>früher Pentium</translation>
-    </message>
-    <message>
-        <source>486&apos;er</source>
-        <translation>486er</translation>
-    </message>
-    <message>
         <source>Command</source>
         <translation>Befehl</translation>
     </message>
@@ -1023,6 +1007,25 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
     <message>
         <source>End the run (%1)</source>
         <translation>Lauf beenden (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>qeb::TransferSpeed</name>
+    <message>
+        <source>modern PC</source>
+        <translation>moderner PC</translation>
+    </message>
+    <message>
+        <source>mid Pentium (or virtual PC)</source>
+        <translation>mittlerer Pentium (oder virtueller PC)</translation>
+    </message>
+    <message>
+        <source>early Pentium</source>
+        <translation>früher Pentium</translation>
+    </message>
+    <message>
+        <source>486&apos;er</source>
+        <translation>486er</translation>
     </message>
 </context>
 </TS>

@@ -1,8 +1,8 @@
 #include "uicommon/documentfiles.h"
 
 #include "uicommon/messages.h"
-#include "model/filenames.h"
-#include "model/programfile.h"
+#include "core/filenames.h"
+#include "core/programfile.h"
 
 namespace qeb {
 

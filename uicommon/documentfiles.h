@@ -1,9 +1,9 @@
 #pragma once
 
 // The windows' side of the program and text files: names as the dialogs and settings hold
-// them (see model/filenames.h), failures shown in the error box.
+// them (see core/filenames.h), failures shown in the error box.
 
-#include "model/listing.h"
+#include "logic/listing.h"
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "uicommon/interfacelanguage.h"
 
+#include "core/qtcatalogue.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -61,6 +63,7 @@ QString installInterfaceLanguage(QCoreApplication &app)
 QList<QTranslator *> installCatalogues(QCoreApplication &app, const QString &language)
 {
     QList<QTranslator *> installed;
+    useQtCatalogue();
     if (language == QLatin1String(kSourceLanguage))
         return installed;
     initCatalogueResources();

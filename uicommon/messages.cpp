@@ -1,6 +1,6 @@
 #include "uicommon/messages.h"
 
-#include "model/common.h"
+#include "logic/common.h"
 
 #include <QApplication>
 #include <QFileDialog>

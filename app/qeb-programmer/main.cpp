@@ -3,7 +3,7 @@
 #include "extras/aboutwindow.h"
 #include "extras/appidentity.h"
 #include "extras/pushlistwindow.h"
-#include "model/common.h"
+#include "logic/common.h"
 #include "sim/simwindow.h"
 #include "uicommon/interfacelanguage.h"
 

@@ -3,7 +3,7 @@
 // Shared pieces of the qeb command-line tool: each subcommand is a function taking its
 // arguments (without the subcommand's name) and returning the exit status.
 
-#include "model/listing.h"
+#include "logic/listing.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/qeb/cli.h"
-#include "model/programcheck.h"
-#include "model/terminaltext.h"
+#include "logic/programcheck.h"
+#include "core/terminaltext.h"
 
 #include <iostream>
 

@@ -1,9 +1,9 @@
 #include "app/qeb/cli.h"
-#include "link/portbinding.h"
-#include "link/deviceaccess.h"
-#include "link/portlines.h"
-#include "model/common.h"
-#include "model/terminaltext.h"
+#include "core/portbinding.h"
+#include "core/deviceaccess.h"
+#include "core/portlines.h"
+#include "logic/common.h"
+#include "core/terminaltext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,10 +1,11 @@
 #include "app/qeb/cli.h"
-#include "link/portbinding.h"
-#include "link/programmingrun.h"
-#include "link/recordingportlines.h"
-#include "link/serialportlines.h"
-#include "model/common.h"
-#include "model/terminaltext.h"
+#include "core/qtscheduler.h"
+#include "core/portbinding.h"
+#include "core/programmingrun.h"
+#include "core/recordingportlines.h"
+#include "core/serialportlines.h"
+#include "logic/common.h"
+#include "core/terminaltext.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "app/qeb/cli.h"
-#include "model/terminaltext.h"
-#include "model/common.h"
-#include "model/programfile.h"
-#include "model/pushlist.h"
+#include "core/terminaltext.h"
+#include "logic/common.h"
+#include "core/programfile.h"
+#include "logic/pushlist.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,9 @@
 #include "app/qeb/cli.h"
-#include "model/common.h"
-#include "model/timing.h"
-#include "sim/simrun.h"
-#include "sim/vcd.h"
+#include "logic/common.h"
+#include "core/qtscheduler.h"
+#include "core/simrun.h"
+#include "core/programfile.h"
+#include "logic/vcd.h"
 
 #include <QCoreApplication>
 
@@ -202,7 +203,7 @@ int runSim(const Args &args)
 
     std::cout << run.status().toStdString() << "\n";
     if (!options.vcd.empty()) {
-        if (const auto error = writeVcd(options.vcd, run.trace())) {
+        if (const auto error = writeTextFile(options.vcd, vcdLines(run.trace()))) {
             std::cerr << "qeb sim: " << *error << "\n";
             return kExitUsage;
         }

@@ -2,9 +2,9 @@
 
 #include "app/licence.h"
 #include "app/qeb/cli.h"
-#include "model/common.h"
-#include "model/programfile.h"
-#include "model/terminaltext.h"
+#include "logic/common.h"
+#include "core/programfile.h"
+#include "core/terminaltext.h"
 
 #include <QCoreApplication>
 

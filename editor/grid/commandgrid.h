@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/commandtable.h"
+#include "logic/commandtable.h"
 
 #include <QColor>
 #include <QFont>

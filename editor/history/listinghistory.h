@@ -3,7 +3,7 @@
 // Undo and redo of the listing: every change the line editor makes is one step that brings
 // back the lines byte for byte and the selected line.
 
-#include "model/listing.h"
+#include "logic/listing.h"
 
 #include <QObject>
 #include <QString>

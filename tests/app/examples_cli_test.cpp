@@ -5,8 +5,8 @@
 
 #include "tests/app/cli_support.h"
 
-#include "model/instructionset.h"
-#include "model/programfile.h"
+#include "logic/instructionset.h"
+#include "core/programfile.h"
 
 #include <QDir>
 #include <QFileInfo>

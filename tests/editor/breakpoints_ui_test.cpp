@@ -3,8 +3,8 @@
 // pausing a run of the simulator.
 
 #include "editor/breakpointmargin.h"
-#include "model/timing.h"
-#include "sim/breakpoints.h"
+#include "logic/timing.h"
+#include "core/breakpoints.h"
 #include "sim/simwindow.h"
 #include "tests/editor/form_fixture.h"
 

@@ -5,8 +5,8 @@
 #include "tests/editor/grid_fixture.h"
 
 #include "editor/grid/commandgrid.h"
-#include "model/commandtable.h"
-#include "model/helptexts.h"
+#include "logic/commandtable.h"
+#include "logic/helptexts.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 
 #include "tests/editor/form_fixture.h"
 
-#include "model/common.h"
-#include "model/filenames.h"
-#include "model/helptexts.h"
+#include "logic/common.h"
+#include "core/filenames.h"
+#include "logic/helptexts.h"
 #include "tests/support/os_targets.h"
 
 #include <QAction>

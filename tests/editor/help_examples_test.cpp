@@ -3,7 +3,7 @@
 
 #include "extras/examplesmenu.h"
 #include "extras/helpwindow.h"
-#include "model/programfile.h"
+#include "core/programfile.h"
 #include "tests/editor/form_fixture.h"
 #include "tests/support/desktop_look.h"
 

@@ -2,8 +2,8 @@
 
 #include "tests/editor/form_fixture.h"
 
-#include "model/common.h"
-#include "model/helptexts.h"
+#include "logic/common.h"
+#include "logic/helptexts.h"
 
 #include <QAction>
 #include <QApplication>

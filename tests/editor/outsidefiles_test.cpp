@@ -3,10 +3,10 @@
 
 #include "tests/editor/form_fixture.h"
 
-#include "model/settingsstore.h"
-#include "link/recordingportlines.h"
-#include "model/common.h"
-#include "model/timing.h"
+#include "core/settingsstore.h"
+#include "core/recordingportlines.h"
+#include "logic/common.h"
+#include "logic/timing.h"
 #include "editor/recentmenu.h"
 #include "tests/support/nonregular_files.h"
 

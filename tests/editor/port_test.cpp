@@ -6,12 +6,12 @@
 #include "tests/link/testcontroller.h"
 
 #include "editor/portselector.h"
-#include "model/settingsstore.h"
-#include "link/portdevicewatch.h"
-#include "link/programmingrun.h"
-#include "link/recordingportlines.h"
-#include "model/common.h"
-#include "model/timing.h"
+#include "core/settingsstore.h"
+#include "core/portdevicewatch.h"
+#include "core/programmingrun.h"
+#include "core/recordingportlines.h"
+#include "logic/common.h"
+#include "logic/timing.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

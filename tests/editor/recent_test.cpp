@@ -4,8 +4,8 @@
 #include "tests/editor/form_fixture.h"
 
 #include "editor/recentmenu.h"
-#include "model/settingsstore.h"
-#include "model/common.h"
+#include "core/settingsstore.h"
+#include "logic/common.h"
 
 #include <QAction>
 #include <QMenu>

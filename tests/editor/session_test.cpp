@@ -2,12 +2,12 @@
 // stay-on-top option, and the push list and About windows opened from the main window.
 
 #include "editor/mainwindow.h"
-#include "model/settingsstore.h"
+#include "core/settingsstore.h"
 #include "extras/aboutwindow.h"
 #include "extras/pushlistwindow.h"
-#include "link/recordingportlines.h"
-#include "model/filenames.h"
-#include "model/timing.h"
+#include "core/recordingportlines.h"
+#include "core/filenames.h"
+#include "logic/timing.h"
 #include "tests/editor/form_fixture.h"
 #include "tests/support/os_targets.h"
 

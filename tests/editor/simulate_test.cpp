@@ -3,8 +3,8 @@
 // selection given back when the simulator closes.
 
 #include "editor/mainwindow.h"
-#include "model/common.h"
-#include "model/timing.h"
+#include "logic/common.h"
+#include "logic/timing.h"
 #include "sim/simwindow.h"
 #include "tests/editor/form_fixture.h"
 

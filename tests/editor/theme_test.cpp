@@ -6,8 +6,8 @@
 
 #include "editor/grid/commandgrid.h"
 #include "extras/aboutwindow.h"
-#include "link/recordingportlines.h"
-#include "model/timing.h"
+#include "core/recordingportlines.h"
+#include "logic/timing.h"
 #include "sim/simwindow.h"
 #include "uicommon/owncolours.h"
 #include "tests/support/dark_palette.h"

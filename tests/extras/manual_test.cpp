@@ -1,6 +1,6 @@
 #include "extras/manual.h"
 
-#include "model/instructionset.h"
+#include "logic/instructionset.h"
 
 #include <QDir>
 #include <QFile>

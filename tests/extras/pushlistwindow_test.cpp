@@ -1,6 +1,6 @@
 #include "extras/pushlistwindow.h"
 
-#include "model/filenames.h"
+#include "core/filenames.h"
 #include "tests/support/os_targets.h"
 #include "tests/support/scripted_dialogs.h"
 

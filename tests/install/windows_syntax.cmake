@@ -12,7 +12,7 @@ if(NOT compiler_path)
     message(FATAL_ERROR "${COMPILER} is not installed (sh tools/install-deps.sh --tests)")
 endif()
 
-set(targets qeb_core qeb_gui qeb qeb-programmer)
+set(targets qeb_logic qeb_core qeb_uicommon qeb_simwindow qeb_extras qeb_gui qeb qeb-programmer)
 # What Qt's own Windows builds define (its windows-g++ mkspec and CMake files).
 set(windows_flags -DUNICODE -D_UNICODE -DWIN32 -DWIN64 -DMINGW_HAS_SECURE_API=1
     -D_ENABLE_EXTENDED_ALIGNED_STORAGE)

@@ -1,8 +1,8 @@
 // The port entries' binding to adapters on made-up device lists: plug sequences step by step,
 // restarts through the settings store, and the user's own changes.
 
-#include "model/settingsstore.h"
-#include "link/portbinding.h"
+#include "core/settingsstore.h"
+#include "core/portbinding.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "link/portdevices.h"
+#include "core/portdevices.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 // where it cannot tell), and leaves the settings store alone while nothing changes, however
 // large the values in it or in the device list.
 
-#include "link/portdevicewatch.h"
-#include "model/settingsstore.h"
+#include "core/portdevicewatch.h"
+#include "core/settingsstore.h"
 
 #include <QTemporaryDir>
 

@@ -1,5 +1,5 @@
-#include "link/programmingrun.h"
-#include "link/recordingportlines.h"
+#include "core/programmingrun.h"
+#include "core/recordingportlines.h"
 #include "tests/link/testcontroller.h"
 
 #include <gtest/gtest.h>

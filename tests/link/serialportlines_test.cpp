@@ -1,5 +1,5 @@
-#include "link/programmingrun.h"
-#include "link/serialportlines.h"
+#include "core/programmingrun.h"
+#include "core/serialportlines.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -5,7 +5,7 @@
 // presses per nibble, steps with S2 and stops at Reset; it decodes the bytes it received and
 // notes every press, release or pause shorter than the controller needs.
 
-#include "link/recordingportlines.h"
+#include "core/recordingportlines.h"
 
 #include <ostream>
 #include <string>

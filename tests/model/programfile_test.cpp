@@ -1,6 +1,6 @@
-#include "model/programfile.h"
+#include "core/programfile.h"
 
-#include "model/filenames.h"
+#include "core/filenames.h"
 #include "tests/support/nonregular_files.h"
 
 #include <fcntl.h>

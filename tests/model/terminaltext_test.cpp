@@ -1,4 +1,4 @@
-#include "model/terminaltext.h"
+#include "core/terminaltext.h"
 
 #include <gtest/gtest.h>
 

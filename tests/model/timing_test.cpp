@@ -1,4 +1,4 @@
-#include "model/timing.h"
+#include "core/qtscheduler.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

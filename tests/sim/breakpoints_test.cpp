@@ -1,6 +1,6 @@
 // Breakpoints belong to their lines: the set follows rows inserted, removed and moved.
 
-#include "sim/breakpoints.h"
+#include "core/breakpoints.h"
 
 #include <QStringListModel>
 

@@ -1,8 +1,8 @@
 // Debugging a run on a virtual clock: speed and simulated time, breakpoints, step back and the
 // trace of outputs and inputs that the timeline and the VCD writer read.
 
-#include "model/instructionset.h"
-#include "sim/simrun.h"
+#include "logic/instructionset.h"
+#include "core/simrun.h"
 #include "tests/sim/test_program.h"
 
 #include <gtest/gtest.h>

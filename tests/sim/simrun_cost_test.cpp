@@ -2,7 +2,7 @@
 // Qt's texts take theirs from malloc), no second read of a line and no status text set
 // again, counted, so that a run of hours stays as cheap per line as its first lines.
 
-#include "sim/simrun.h"
+#include "core/simrun.h"
 #include "tests/sim/test_program.h"
 
 #include <gtest/gtest.h>

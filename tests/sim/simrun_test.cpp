@@ -1,6 +1,6 @@
 // Simulation runs on a virtual clock: what runs when, and how each run ends.
 
-#include "sim/simrun.h"
+#include "core/simrun.h"
 #include "tests/sim/test_program.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The simulator window driven like a user does, on a virtual clock, with a listing that
 // records what the run highlights.
 
-#include "model/settingsstore.h"
-#include "model/common.h"
-#include "model/programfile.h"
-#include "sim/simrun.h"
+#include "core/settingsstore.h"
+#include "logic/common.h"
+#include "core/programfile.h"
+#include "core/simrun.h"
 #include "sim/simtimeline.h"
 #include "sim/simwindow.h"
 #include "tests/sim/test_program.h"

@@ -3,7 +3,7 @@
 // Listings for simulator tests, written as mnemonics: each gets its address and a code byte
 // the simulator never reads.
 
-#include "model/listing.h"
+#include "logic/listing.h"
 
 #include <string>
 #include <vector>

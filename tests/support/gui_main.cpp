@@ -1,5 +1,5 @@
-#include "model/settingsstore.h"
-#include "link/portdevices.h"
+#include "core/settingsstore.h"
+#include "core/portdevices.h"
 #include "tests/support/x_desktop.h"
 
 #include <QApplication>

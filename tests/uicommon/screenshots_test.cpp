@@ -5,7 +5,7 @@
 
 #include "editor/mainwindow.h"
 #include "extras/aboutwindow.h"
-#include "model/timing.h"
+#include "logic/timing.h"
 #include "sim/simwindow.h"
 #include "tests/support/dark_palette.h"
 #include "tests/support/desktop_look.h"

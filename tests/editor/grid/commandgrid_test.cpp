@@ -1,6 +1,6 @@
 #include "editor/grid/commandgrid.h"
-#include "model/commandtable.h"
-#include "model/instructionset.h"
+#include "logic/commandtable.h"
+#include "logic/instructionset.h"
 
 #include <QAction>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "editor/settings/session.h"
+#include "core/session.h"
 
 #include "tests/editor/settings/settings_fixture.h"
 

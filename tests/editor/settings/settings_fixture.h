@@ -2,7 +2,7 @@
 
 // Points the settings store at an INI file in a fresh temporary folder for each test.
 
-#include "model/settingsstore.h"
+#include "core/settingsstore.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,8 +1,8 @@
-#include "model/settingsstore.h"
+#include "core/settingsstore.h"
 
-#include "editor/settings/recentfiles.h"
-#include "link/portbinding.h"
-#include "model/programfile.h"
+#include "core/recentfiles.h"
+#include "core/portbinding.h"
+#include "core/programfile.h"
 #include "tests/editor/settings/settings_fixture.h"
 
 #include <sys/stat.h>

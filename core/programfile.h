@@ -1,0 +1,68 @@
+#pragma once
+
+// Program files (.qeb) and the other text files the program writes on the file system, as
+// logic/programtext.h turns their bytes into lines and back.
+
+#include "logic/programtext.h"
+#include "logic/translated.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qeb {
+
+// The largest file the readers take: far above any program, small enough to hold in memory.
+inline constexpr std::size_t kMaxReadBytes = 16 * 1024 * 1024;
+
+// The one reader of every file whose name comes from outside (a program file, the made-up
+// device list). Reads the whole file at path (the system's bytes) into bytes without ever
+// waiting for what the name stands for: only a regular file is read, opened so that the
+// opening cannot block; a FIFO, a device, a folder or a file the kernel makes up as it is read
+// (/proc, /sys) is refused as "Not a regular file", a file above kMaxReadBytes as "The file
+// is larger than 16 MiB". On failure returns "Cannot open file "%s". %s" and leaves bytes as
+// they were.
+std::optional<std::string> readRegularFile(const std::string &path, std::string &bytes);
+
+// Reads a program file through readRegularFile; the text ends at its first NUL. On failure
+// returns the open message and leaves lines as they were.
+std::optional<std::string> readProgramFile(const std::string &path, Lines &lines);
+
+// The message of a write that failed after the file was created.
+inline constexpr const char *kStreamWriteError =
+    QT_TRANSLATE_NOOP("qeb::ProgramFile", "Stream write error");
+
+// What a writer does with a target that exists but is not a regular file (a FIFO, a device,
+// /dev/stdout): refuse it, or write into it directly instead of replacing it.
+enum class SpecialTarget { Refuse, WriteInto };
+
+// Writes lines with CR LF. A regular file (or a new one) is replaced only once every byte is
+// written and synced to the disk, through a temporary file .NAME.XXXXXX in the same folder that
+// a failure removes again, so a failure leaves an existing file byte for byte as it was. An
+// existing file the user may not write is refused as "Permission denied", as other editors do,
+// though the folder would let it be replaced. Temporary files of this target that an earlier
+// save, killed half way, left behind (older than kStaleTemporarySeconds, the user's own) are
+// removed. Returns the failure message, if any: "Cannot create file "%s". %s" or
+// "Stream write error".
+std::optional<std::string> writeTextFile(const std::string &path, const Lines &lines,
+                                         SpecialTarget special = SpecialTarget::Refuse);
+
+// A temporary file this old is no save in progress: it was left by one that was killed.
+inline constexpr int kStaleTemporarySeconds = 60;
+
+// Writes lines with CR LF to an open descriptor (standard output). Returns
+// "Stream write error" when a write failed.
+std::optional<std::string> writeTextTo(int descriptor, const Lines &lines);
+
+// Whether path names an existing regular file (following symbolic links) that readRegularFile
+// would take for one: not a file the kernel makes up as it is read.
+bool isRegularFile(const std::string &path);
+
+// The size of that file, nothing when path names none.
+std::optional<std::uintmax_t> regularFileSize(const std::string &path);
+
+// Whether anything exists under path.
+bool fileExists(const std::string &path);
+
+} // namespace qeb

@@ -1,0 +1,13 @@
+# The logic's tests: standard C++ and GoogleTest only, so the same list builds with the
+# system's compiler and with emscripten (tests/logic/em/).
+set(qeb_logic_test_sources
+    commandtable_test.cpp
+    common_test.cpp
+    instructionset_test.cpp
+    listing_test.cpp
+    listing_runner.h
+    machine_test.cpp
+    programcheck_test.cpp
+    pushlist_test.cpp
+    random_listing_test.cpp
+)
