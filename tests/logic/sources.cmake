@@ -2,6 +2,7 @@
 # system's compiler and with emscripten (tests/logic/em/).
 set(qeb_logic_test_sources
     commandtable_test.cpp
+    examplesindex_test.cpp
     common_test.cpp
     instructionset_test.cpp
     listing_test.cpp
