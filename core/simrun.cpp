@@ -68,45 +68,63 @@ QString breakpointStatus(int index)
 }
 
 SimRun::SimRun(SimMachine &machine, const SimInputs &inputs, Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_machine(machine), m_inputs(inputs), m_scheduler(scheduler)
+    : QObject(parent), m_machine(machine), m_inputs(inputs), m_scheduler(scheduler),
+      m_stepper(machine, inputs)
 {
 }
 
 void SimRun::prepareShow()
 {
     setStatus(QString());
-    m_machine.switchOutputsOff();
-    m_machine.resetLoops();
     // A new showing is idle: nothing of the last run to go back over.
-    m_lines = nullptr;
-    m_history.clear();
+    m_stepper.forget();
 }
 
-void SimRun::start(const ProgramLines &lines)
+void SimRun::begin(const ProgramLines &lines)
 {
-    if (isRunning())
-        return;
-    m_lines = &lines;
-    m_lineCount = lines.count();
-    m_decoded.assign(static_cast<std::size_t>(m_lineCount), DecodedLine());
-    m_fetched.assign(static_cast<std::size_t>(m_lineCount), false);
-    m_machine.DoVarReset();
-    m_machine.beginRun(m_lineCount);
-    m_history.clear();
-    m_simulated = 0;
+    m_stepper.begin(lines);
     m_wait = 0;
-    // The first line is highlighted as it runs: so it is before any line has run.
-    m_shownLine = 0;
-    m_trace.clear();
-    if (m_tracing)
-        m_trace.record(sampleOf(m_machine, m_inputs, 0, 0));
     m_passBreakpoint = false;
     m_stepAllowed = true;
     m_phase = Phase::Pausing;
     m_due = m_scheduler.now();
     showRunningStatus();
     emit runningChanged(true);
+}
+
+void SimRun::start(const ProgramLines &lines)
+{
+    if (isRunning())
+        return;
+    begin(lines);
     executeLine();
+}
+
+void SimRun::startDirect(const ProgramLines &lines)
+{
+    if (!isRunning())
+        begin(lines);
+}
+
+std::int64_t SimRun::runLines(std::int64_t count)
+{
+    if (!isRunning() || count <= 0)
+        return 0;
+    const LinesRun ran = m_stepper.run(count);
+    switch (ran.stop) {
+    case LinesStop::Count:
+        break;
+    case LinesStop::End:
+        finish(RunEnd::Program);
+        break;
+    case LinesStop::JumpNotPossible:
+        finish(RunEnd::JumpNotPossible);
+        break;
+    case LinesStop::Fault:
+        finish(RunEnd::Fault, QString::fromStdString(ran.fault));
+        break;
+    }
+    return ran.lines;
 }
 
 void SimRun::abort()
@@ -147,7 +165,7 @@ void SimRun::setLineHooks(std::function<void(int)> executing, std::function<void
 
 bool SimRun::canGoBack() const
 {
-    if (!m_lines || m_history.empty())
+    if (!m_stepper.canGoBack())
         return false;
     return !isRunning() || m_nextArmed;
 }
@@ -157,15 +175,8 @@ void SimRun::back()
     if (!canGoBack())
         return;
     m_scheduler.cancel();
-    const RunSnapshot &before = m_history.pop();
-    // The whole state, the input value as the line found it included; the inputs themselves
-    // are the user's and stay as they are.
-    m_machine = before.machine;
-    m_simulated = before.simulated;
-    m_shownLine = before.shownLine;
+    m_stepper.back();
     m_wait = 0;
-    if (m_tracing)
-        m_trace.dropLast();
     const bool wasRunning = isRunning();
     m_phase = Phase::AwaitingNext;
     m_stepAllowed = false;
@@ -174,24 +185,25 @@ void SimRun::back()
     showRunningStatus();
     if (!wasRunning)
         emit runningChanged(true);
-    emit wentBack(m_shownLine);
+    emit wentBack(m_stepper.shownLine());
 }
 
 Millis SimRun::simulatedNow() const
 {
+    const Millis simulated = m_stepper.simulated();
     if (m_phase != Phase::Pausing || m_wait <= 0)
-        return m_simulated;
+        return simulated;
     const Millis factor = waitFactor(m_speed);
     const Millis real = std::max<Millis>(0, m_scheduler.now() - m_waitBegan);
     if (factor == 0)
-        return m_simulated;
-    return std::min(m_simulated, addMillis(m_waitStart, real * factor));
+        return simulated;
+    return std::min(simulated, addMillis(m_stepper.waitStart(), real * factor));
 }
 
 void SimRun::executeLine()
 {
     const std::int64_t pc = m_machine.pc();
-    const bool inListing = pc >= 0 && pc < m_lineCount;
+    const bool inListing = m_stepper.inListing();
     if (inListing && !m_passBreakpoint && m_isBreakpoint && m_isBreakpoint(static_cast<int>(pc))) {
         m_stepAllowed = false;
         m_phase = Phase::AwaitingNext;
@@ -202,47 +214,24 @@ void SimRun::executeLine()
     }
     m_passBreakpoint = false;
     showRunningStatus();
-    if (inListing) {
-        if (m_executingHook)
-            m_executingHook(static_cast<int>(pc));
-        if (m_executingConnected)
-            emit executing(static_cast<int>(pc));
-        if (!isRunning())
-            return;
-    }
-    if (m_steppingBack) {
-        RunSnapshot &before = m_history.next();
-        before.machine = m_machine;
-        before.simulated = m_simulated;
-        before.shownLine = m_shownLine;
-    }
     if (!inListing) {
         finish(RunEnd::JumpNotPossible);
         return;
     }
-    const auto index = static_cast<std::size_t>(pc);
-    if (!m_fetched[index]) {
-        m_decoded[index] = DecodedLine(mnemonicOf(m_lines->line(static_cast<int>(pc))));
-        m_fetched[index] = true;
-    }
-    const StepResult result = m_machine.execute(m_decoded[index], m_inputs);
+    if (m_executingHook)
+        m_executingHook(static_cast<int>(pc));
+    if (m_executingConnected)
+        emit executing(static_cast<int>(pc));
+    if (!isRunning())
+        return;
+    const StepResult result = m_stepper.executeLine();
     if (result.outcome == StepOutcome::Fault) {
         finish(RunEnd::Fault, QString::fromStdString(result.fault));
         return;
     }
-    if (m_steppingBack)
-        m_history.commit();
-    m_shownLine = static_cast<int>(pc);
-    // The line takes its own step of simulated time; its changes show at the step's end and
-    // its wait follows.
-    m_simulated = addMillis(m_simulated, kLineTime);
-    if (m_tracing)
-        m_trace.record(sampleOf(m_machine, m_inputs, m_simulated, static_cast<int>(pc)));
     const Millis ran = m_scheduler.now();
-    m_waitStart = m_simulated;
     m_wait = result.wait;
     m_waitBegan = ran;
-    m_simulated = addMillis(m_simulated, result.wait);
     if (m_lineByLine) {
         m_stepAllowed = false;
         setNextArmed(true);

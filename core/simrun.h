@@ -4,10 +4,10 @@
 // every line, Wait lines as timed pauses, line-by-line mode and the end texts. Nothing here
 // blocks, so Stop, Next and the inputs are handled at any moment of the run.
 
-#include "logic/timing.h"
 #include "logic/machine.h"
+#include "logic/runstepper.h"
 #include "logic/simtrace.h"
-#include "logic/stephistory.h"
+#include "logic/timing.h"
 
 #include <QObject>
 #include <QString>
@@ -99,6 +99,16 @@ public:
     // Starts a run of lines (which must stay unchanged until it ends); ignored while running.
     // The first line runs at once.
     void start(const ProgramLines &lines);
+    // Starts a run as start() does, but one whose lines run only through runLines(): for a
+    // run that nobody watches in real time (the command line). The scheduler is left alone.
+    void startDirect(const ProgramLines &lines);
+    // Executes up to count lines of a running run at once, one after the other with no pause,
+    // hook, signal or breakpoint between them; the run ends where the program ends, a line
+    // faults or the PC leaves the listing. Returns the number of lines executed (a faulting
+    // one included).
+    std::int64_t runLines(std::int64_t count);
+    // The wait the last executed line asked for, ms.
+    Millis lastWait() const { return m_stepper.lastWait(); }
     // Ends a running run at once, whatever it is doing, as "Simulation aborted".
     void abort();
     // The Stop button: abort(), and Next is no longer offered.
@@ -125,18 +135,18 @@ public:
     bool canGoBack() const;
     // Simulated time of the lines executed in this run, ms: kLineTime for every line plus
     // its wait.
-    Millis simulatedTime() const { return m_simulated; }
+    Millis simulatedTime() const { return m_stepper.simulated(); }
     // The simulated time the run has reached, part of a wait going on included.
     Millis simulatedNow() const;
     // Outputs, inputs and hidden registers over simulated time, since the run's start up to
     // the trace's limit; kept only while tracing is on (it is by default).
-    const SimTrace &trace() const { return m_trace; }
-    void setTracing(bool on) { m_tracing = on; }
+    const SimTrace &trace() const { return m_stepper.trace(); }
+    void setTracing(bool on) { m_stepper.setTracing(on); }
     // Whether lines can be taken back (they can by default); a run nobody watches needs
     // no copy of the machine per line.
-    void setSteppingBack(bool on) { m_steppingBack = on; }
+    void setSteppingBack(bool on) { m_stepper.setSteppingBack(on); }
     // The line highlighted after the last executed one: that line, or -1 before any.
-    int shownLine() const { return m_shownLine; }
+    int shownLine() const { return m_stepper.shownLine(); }
 
     bool isRunning() const { return m_phase != Phase::Idle; }
     // A Wait line's wait is passing in real time: the only time a view must follow the
@@ -174,6 +184,7 @@ private:
         AwaitingNext, // line-by-line mode between two lines
     };
 
+    void begin(const ProgramLines &lines);
     void executeLine();
     void afterPause();
     void finish(RunEnd how, const QString &fault = QString());
@@ -185,12 +196,9 @@ private:
     SimMachine &m_machine;
     const SimInputs &m_inputs;
     Scheduler &m_scheduler;
-    const ProgramLines *m_lines = nullptr;
-    int m_lineCount = 0;
-    // The mnemonic of each line of the run, read at its first fetch: a loop's lines are read
-    // and parsed once, not on every pass.
-    std::vector<DecodedLine> m_decoded;
-    std::vector<bool> m_fetched;
+    // The lines of the run, each read and parsed at its first fetch, not on every pass of a
+    // loop; the states to go back to and the trace.
+    RunStepper m_stepper;
     Phase m_phase = Phase::Idle;
     // When the current line was due; the next one is due its wait and the pause after the
     // line ran, or after it was due when it ran in time, so a late line is never held short
@@ -211,23 +219,9 @@ private:
     // costs more than a line.
     bool m_executingConnected = false;
     bool m_steppedConnected = false;
-    StepHistory m_history;
-    bool m_steppingBack = true;
-    SimTrace m_trace;
-    bool m_tracing = true;
-    int m_shownLine = -1;
-    Millis m_simulated = 0;
-    // The wait going on: its simulated start, length and real start.
-    Millis m_waitStart = 0;
+    // The wait going on: its length and real start.
     Millis m_wait = 0;
     Millis m_waitBegan = 0;
 };
-
-// a + b for b >= 0, held at the largest value instead of overflowing.
-inline Millis addMillis(Millis a, Millis b)
-{
-    const Millis most = std::numeric_limits<Millis>::max();
-    return a > most - b ? most : a + b;
-}
 
 } // namespace qeb

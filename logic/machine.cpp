@@ -11,6 +11,13 @@
 #include <iterator>
 #include <optional>
 
+// apply() is inlined into execute(): a line costs a handful of instructions more than its rule.
+#if defined(__GNUC__)
+#define QEB_INLINE [[gnu::always_inline]] inline
+#else
+#define QEB_INLINE inline
+#endif
+
 namespace qeb {
 
 namespace {
@@ -33,14 +40,19 @@ std::string from(const std::string &text, std::size_t k)
     return text.size() >= k ? text.substr(k - 1) : std::string();
 }
 
-// A line's operand, or the fault that quotes its text.
-bool readNumber(const DecodedLine &line, DecodedLine::Operand operand, std::int32_t &value,
-                std::string &fault)
+// The fault of an operand that is no number, quoting its text.
+bool notANumber(const DecodedLine &line, DecodedLine::Operand operand, std::string &fault)
 {
-    if (!line.isNumber(operand)) {
-        fault = notAnIntegerMessage(line.operandText(operand));
-        return false;
-    }
+    fault = notAnIntegerMessage(line.operandText(operand));
+    return false;
+}
+
+// A line's operand, or the fault that quotes its text.
+inline bool readNumber(const DecodedLine &line, DecodedLine::Operand operand,
+                       std::int32_t &value, std::string &fault)
+{
+    if (!line.isNumber(operand))
+        return notANumber(line, operand, fault);
     value = line.values[operand];
     return true;
 }
@@ -96,7 +108,7 @@ std::string LinesView::line(int index) const
 
 bool operator==(const SimVariable &a, const SimVariable &b)
 {
-    return a.value == b.value && a.link == b.link && a.shown == b.shown;
+    return a.value == b.value && a.link == b.link && a.shown() == b.shown();
 }
 
 bool operator==(const SimMachine &a, const SimMachine &b)
@@ -183,7 +195,7 @@ StepResult SimMachine::step(const ProgramLines &lines, const SimInputs &inputs)
     return execute(DecodedLine(mnemonicOf(lines.line(static_cast<int>(m_pc)))), inputs);
 }
 
-DecodedLine::DecodedLine(std::string mnemonic) : text(std::move(mnemonic))
+DecodedLine::DecodedLine(std::string mnemonic) : text(std::move(mnemonic)), decoded(true)
 {
     const auto mark = [this](Rule rule, bool applies) {
         if (applies)
@@ -203,6 +215,12 @@ DecodedLine::DecodedLine(std::string mnemonic) : text(std::move(mnemonic))
     mark(CLoop, contains(text, "C *"));
     mark(DLoop, contains(text, "D *"));
     mark(SkipRule, contains(text, "Skip if"));
+    if (rules != 0 && (rules & (rules - 1)) == 0 && !has(EndLine)) {
+        int rule = 0;
+        while (!has(static_cast<Rule>(rule)))
+            ++rule;
+        only = static_cast<Rule>(rule);
+    }
 
     const auto read = [this](Operand operand, bool used) {
         if (!used)
@@ -298,68 +316,138 @@ std::string DecodedLine::operandText(Operand operand) const
     return {};
 }
 
+QEB_INLINE bool SimMachine::apply(DecodedLine::Rule rule, const DecodedLine &line, const SimInputs &inputs,
+                       std::int64_t &w, StepResult &result)
+{
+    std::string &fault = result.fault;
+    std::int32_t number = 0;
+    switch (rule) {
+    case DecodedLine::SetA:
+        return DoVarA(line, fault);
+    case DecodedLine::FromA:
+        return DoXA(line, inputs, fault);
+    case DecodedLine::ToA:
+        return DoAX(line, inputs, fault);
+    case DecodedLine::JumpBack:
+        if (!readNumber(line, DecodedLine::JumpBackCount, number, fault))
+            return false;
+        w = w - number - 1;
+        return true;
+    case DecodedLine::PortRule:
+        if (!readNumber(line, DecodedLine::PortValue, number, fault))
+            return false;
+        Port(number, inputs);
+        return true;
+    case DecodedLine::WaitRule:
+        if (!readNumber(line, DecodedLine::WaitCount, number, fault))
+            return false;
+        result.wait = std::max<std::int64_t>(0, line.waitInMillis ? std::int64_t{number}
+                                                                  : number * kMillisPerSecond);
+        return true;
+    case DecodedLine::PageRule:
+        if (!readNumber(line, DecodedLine::PageValue, number, fault))
+            return false;
+        m_page = number;
+        return true;
+    case DecodedLine::JumpRule:
+        return Jump2(line, w, fault);
+    case DecodedLine::CallRule:
+        m_return = w;
+        return Call(line, w, fault);
+    case DecodedLine::ReturnRule:
+        w = m_return;
+        return true;
+    case DecodedLine::CLoop:
+        return CMal(line, w, fault);
+    case DecodedLine::DLoop:
+        return DMal(line, w, fault);
+    case DecodedLine::SkipRule:
+        w += SkipIf(line, inputs);
+        return true;
+    case DecodedLine::EndLine:
+    case DecodedLine::SeveralRules:
+        break;
+    }
+    return true;
+}
+
 StepResult SimMachine::execute(const DecodedLine &line, const SimInputs &inputs)
 {
     StepResult result;
-    const auto has = [&line](DecodedLine::Rule rule) { return line.has(rule); };
-    const bool endLine = has(DecodedLine::EndLine);
-    const bool jumpBack = has(DecodedLine::JumpBack);
-    std::int64_t w = m_pc;
-    std::string &fault = result.fault;
-    std::int32_t number = 0;
+    execute(line, inputs, result);
+    return result;
+}
 
+void SimMachine::execute(const DecodedLine &line, const SimInputs &inputs, StepResult &result)
+{
+    carryOut(line, inputs, result);
+}
+
+QEB_INLINE void SimMachine::carryOut(const DecodedLine &line, const SimInputs &inputs,
+                                     StepResult &result)
+{
+    result.outcome = StepOutcome::Executed;
+    result.wait = 0;
+    std::int64_t w = m_pc;
+    if (line.only != DecodedLine::SeveralRules) {
+        if (!apply(line.only, line, inputs, w, result)) {
+            result.outcome = StepOutcome::Fault;
+            return;
+        }
+        m_pc = w + 1;
+        return;
+    }
     // Every rule whose keyword occurs is carried out, in this order; the first fault
     // abandons the line with the effects of the rules before it.
-    bool ok = true;
-    if (ok && has(DecodedLine::SetA))
-        ok = DoVarA(line, fault);
-    if (ok && has(DecodedLine::FromA))
-        ok = DoXA(line, inputs, fault);
-    if (ok && has(DecodedLine::ToA))
-        ok = DoAX(line, inputs, fault);
-    if (ok && jumpBack && !endLine) {
-        ok = readNumber(line, DecodedLine::JumpBackCount, number, fault);
-        if (ok)
-            w = w - number - 1;
-    }
-    if (ok && has(DecodedLine::PortRule)) {
-        ok = readNumber(line, DecodedLine::PortValue, number, fault);
-        if (ok)
-            Port(number, inputs);
-    }
-    if (ok && has(DecodedLine::WaitRule)) {
-        ok = readNumber(line, DecodedLine::WaitCount, number, fault);
-        if (ok)
-            result.wait = std::max<std::int64_t>(0, line.waitInMillis ? std::int64_t{number}
-                                                                      : number * kMillisPerSecond);
-    }
-    if (ok && has(DecodedLine::PageRule)) {
-        ok = readNumber(line, DecodedLine::PageValue, number, fault);
-        if (ok)
-            m_page = number;
-    }
-    if (ok && has(DecodedLine::JumpRule) && !jumpBack && !endLine)
-        ok = Jump2(line, w, fault);
-    if (ok && has(DecodedLine::CallRule)) {
-        m_return = w;
-        ok = Call(line, w, fault);
-    }
-    if (ok && has(DecodedLine::ReturnRule))
-        w = m_return;
-    if (ok && has(DecodedLine::CLoop))
-        ok = CMal(line, w, fault);
-    if (ok && has(DecodedLine::DLoop))
-        ok = DMal(line, w, fault);
-    if (ok && has(DecodedLine::SkipRule))
-        w += SkipIf(line, inputs);
-    if (!ok) {
-        result.outcome = StepOutcome::Fault;
-        return result;
+    static constexpr DecodedLine::Rule kOrder[] = {
+        DecodedLine::SetA,     DecodedLine::FromA,    DecodedLine::ToA,
+        DecodedLine::JumpBack, DecodedLine::PortRule, DecodedLine::WaitRule,
+        DecodedLine::PageRule, DecodedLine::JumpRule, DecodedLine::CallRule,
+        DecodedLine::ReturnRule, DecodedLine::CLoop,  DecodedLine::DLoop,
+        DecodedLine::SkipRule,
+    };
+    const bool endLine = line.has(DecodedLine::EndLine);
+    const bool jumpBack = line.has(DecodedLine::JumpBack);
+    for (const DecodedLine::Rule rule : kOrder) {
+        if (!line.has(rule))
+            continue;
+        // The END line's jump and jump back, and a jump back's jump, are no jumps of their own.
+        if ((rule == DecodedLine::JumpBack && endLine) ||
+            (rule == DecodedLine::JumpRule && (jumpBack || endLine)))
+            continue;
+        if (!apply(rule, line, inputs, w, result)) {
+            result.outcome = StepOutcome::Fault;
+            return;
+        }
     }
     if (endLine)
         w = std::int64_t{m_lineCount} - 1;
     m_pc = w + 1;
-    return result;
+}
+
+DirectRun::Stop SimMachine::runDecoded(const DecodedLine *lines, const SimInputs &inputs,
+                                       DirectRun &run)
+{
+    const std::int64_t lineCount = m_lineCount;
+    while (run.lines < run.count) {
+        if (m_pc < 0 || m_pc >= lineCount)
+            return DirectRun::Stop::Outside;
+        const DecodedLine &line = lines[m_pc];
+        if (!line.decoded)
+            return DirectRun::Stop::Undecoded;
+        const auto pc = static_cast<int>(m_pc);
+        carryOut(line, inputs, run.result);
+        ++run.lines;
+        if (run.result.outcome == StepOutcome::Fault)
+            return DirectRun::Stop::Fault;
+        run.shown = pc;
+        run.lastWait = run.result.wait;
+        run.waitStart = addMillis(run.simulated, kLineTime);
+        run.simulated = addMillis(run.waitStart, run.result.wait);
+        if (m_pc == lineCount)
+            return DirectRun::Stop::End;
+    }
+    return DirectRun::Stop::Count;
 }
 
 bool SimMachine::DoVarA(const DecodedLine &line, std::string &fault)
@@ -371,7 +459,7 @@ bool SimMachine::DoVarA(const DecodedLine &line, std::string &fault)
     a.value = number;
     a.link = kNoLink;
     // The text from the 4th character: "A= " lies within it, so it has three at least.
-    a.shown.assign(line.text, 3, std::string::npos);
+    a.showText(line.text, 3);
     return true;
 }
 
@@ -477,7 +565,7 @@ bool SimMachine::DoAX(const DecodedLine &line, const SimInputs &inputs, std::str
     }
     // Above 15 the value wraps to 0; below 0 it stays, down to the 32-bit limit.
     a.value = x > kMaxLevel ? 0 : static_cast<std::int32_t>(std::max<std::int64_t>(x, INT32_MIN));
-    setNumberText(a.shown, a.value - correction(a, inputs));
+    a.showNumber(a.value - correction(a, inputs));
     return true;
 }
 

@@ -78,7 +78,27 @@ struct SimVariable
 {
     std::int32_t value = 0;
     int link = kNoLink;
-    std::string shown = "0";
+
+    // The text the window shows: the number the last operation left, or the text of an
+    // "A= " line. A number's digits are made when asked for, not by every line.
+    std::string shown() const
+    {
+        return shownIsNumber ? std::to_string(shownNumber) : shownText;
+    }
+    void showNumber(std::int64_t number)
+    {
+        shownNumber = number;
+        shownIsNumber = true;
+    }
+    void showText(const std::string &text, std::size_t from)
+    {
+        shownText.assign(text, from, std::string::npos);
+        shownIsNumber = false;
+    }
+
+    std::int64_t shownNumber = 0;
+    bool shownIsNumber = true;
+    std::string shownText;
 };
 
 bool operator==(const SimVariable &a, const SimVariable &b);
@@ -111,6 +131,8 @@ struct DecodedLine
     enum Rule {
         EndLine, JumpBack, SetA, FromA, ToA, PortRule, WaitRule, PageRule,
         JumpRule, CallRule, ReturnRule, CLoop, DLoop, SkipRule,
+        // As the value of `only`: more than one rule, or none.
+        SeveralRules,
     };
     // The numbers the rules read, each from its own place in the text.
     enum Operand {
@@ -128,6 +150,7 @@ struct DecodedLine
     // The condition of "Skip if"; None never skips.
     enum class SkipOp : std::uint8_t { None, Greater, Less, Equal, DinIs, ButtonIs };
 
+    // A line not decoded yet (decoded is false).
     DecodedLine() = default;
     explicit DecodedLine(std::string mnemonic);
     bool has(Rule rule) const { return (rules >> rule) & 1u; }
@@ -137,7 +160,11 @@ struct DecodedLine
     std::string operandText(Operand operand) const;
 
     std::string text;
+    bool decoded = false;
     std::uint32_t rules = 0;
+    // The one rule that applies, if only one does: most lines run it without asking for
+    // every other.
+    Rule only = SeveralRules;
     // The operands of the rules that apply, and which of them are numbers (a bit each).
     std::array<std::int32_t, OperandCount> values{};
     std::uint8_t numeric = 0;
@@ -154,6 +181,29 @@ struct DecodedLine
     // true, or when it is high (released) and this is false.
     bool skipWhenLow = false;
 };
+
+// Lines executed directly one after the other (SimMachine::runDecoded), and what they took.
+struct DirectRun
+{
+    enum class Stop {
+        Count,   // the lines asked for ran
+        End,     // the last line was passed
+        Outside, // PC lies outside the listing
+        Fault,   // a line faulted: result.fault says why
+        Undecoded, // the line at PC is not decoded yet
+    };
+    std::int64_t count = 0;  // lines asked for
+    std::int64_t lines = 0;  // lines executed, a faulting one included
+    Millis simulated = 0;    // kLineTime for each line plus its wait
+    Millis waitStart = 0;    // when the last line's wait began in simulated time
+    Millis lastWait = 0;     // the wait the last line asked for
+    int shown = -1;          // the last line executed without a fault
+    StepResult result;
+};
+
+// Simulated time every executed line takes before its changes show: a nominal step, so that
+// no two lines share an instant and each change appears in the order the lines made it.
+inline constexpr Millis kLineTime = 1;
 
 // The controller's state and the execution of one line.
 class SimMachine
@@ -173,6 +223,12 @@ public:
     // step() with the line at PC already fetched and decoded; PC lies within the listing
     // (0 <= pc() < lineCount()).
     StepResult execute(const DecodedLine &line, const SimInputs &inputs);
+    // The same into result, whose fault keeps its storage from line to line; the fault is
+    // set only when the outcome is a fault.
+    void execute(const DecodedLine &line, const SimInputs &inputs, StepResult &result);
+    // Executes the decoded lines (one for each line of the run) from PC on, until run.count
+    // lines ran or a Stop says why not; adds to run's counts and times.
+    DirectRun::Stop runDecoded(const DecodedLine *lines, const SimInputs &inputs, DirectRun &run);
     // The last line has been passed: the program has ended.
     bool atEnd() const { return m_pc == m_lineCount; }
 
@@ -195,6 +251,12 @@ public:
     friend bool operator==(const SimMachine &a, const SimMachine &b);
 
 private:
+    // execute(), inlined where lines run directly.
+    void carryOut(const DecodedLine &line, const SimInputs &inputs, StepResult &result);
+    // Carries out one rule of line; false, with result's fault set, when the line is to be
+    // abandoned. w is the index the next line follows.
+    bool apply(DecodedLine::Rule rule, const DecodedLine &line, const SimInputs &inputs,
+               std::int64_t &w, StepResult &result);
     // Each returns false and sets fault when the line is to be abandoned.
     bool DoVarA(const DecodedLine &line, std::string &fault);
     bool DoXA(const DecodedLine &line, const SimInputs &inputs, std::string &fault);

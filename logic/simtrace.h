@@ -15,9 +15,6 @@
 
 namespace qeb {
 
-// Simulated time every executed line takes before its changes show: a nominal step, so that
-// no two lines share an instant and each change appears in the order the lines made it.
-inline constexpr Millis kLineTime = 1;
 
 struct TraceSample
 {

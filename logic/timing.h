@@ -29,6 +29,13 @@ constexpr Nanos toNanos(Millis ms)
     return (ms < -kLimit ? -kLimit : ms > kLimit ? kLimit : ms) * kNanosPerMilli;
 }
 
+// a + b for b >= 0, held at the largest value instead of overflowing.
+constexpr Millis addMillis(Millis a, Millis b)
+{
+    return a > std::numeric_limits<Millis>::max() - b ? std::numeric_limits<Millis>::max()
+                                                       : a + b;
+}
+
 // One pending callback at a time, called no earlier than its deadline.
 class Scheduler
 {

@@ -616,7 +616,7 @@ void TFormSim::showMachine()
     m_pwmOut->setColour(QColor::fromRgb(pwmColour(level)));
     m_pwmLabel->setText(QString::number(level));
     for (auto v : {SimMachine::A, SimMachine::B, SimMachine::C, SimMachine::D})
-        m_vars[v]->setText(QString::fromStdString(m_machine.variable(v).shown));
+        m_vars[v]->setText(QString::fromStdString(m_machine.variable(v).shown()));
     m_inValue->setText(QString::fromStdString(m_machine.inputValueText()));
     if (m_hidden->isVisible())
         m_hidden->setText(hiddenStateText(m_machine.cLoopCounter(), m_machine.dLoopCounter(),

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -147,6 +148,7 @@ int runSim(const Args &args)
 
     // The state of a run started right after the window is first shown.
     SimMachine machine;
+    // A direct run asks the scheduler for nothing.
     std::unique_ptr<Scheduler> scheduler;
     if (options.realtime)
         scheduler = std::make_unique<QtScheduler>();
@@ -162,43 +164,67 @@ int runSim(const Args &args)
     Millis waited = 0;
     int index = 0;
     RunEnd end = RunEnd::Aborted;
-    const auto executing = [&](int line) {
-        ++step;
-        index = line;
-        const auto [first, last] = options.changes.equal_range(step);
+    const auto applyChanges = [&](long long before) {
+        const auto [first, last] = options.changes.equal_range(before);
         for (auto it = first; it != last; ++it)
             apply(it->second, options.inputs);
     };
-    const auto stepped = [&](Millis wait) {
-        waited = addMillis(waited, wait);
-        if (!options.quiet) {
-            std::cout << step << '\t' << lineIndexText(index);
-            for (auto v : {SimMachine::A, SimMachine::B, SimMachine::C, SimMachine::D})
-                std::cout << '\t' << machine.variable(v).shown;
-            std::cout << '\t';
-            for (int k = kOutputCount - 1; k >= 0; --k)
-                std::cout << (machine.output(k) ? '1' : '0');
-            std::cout << '\t' << machine.pwmLevel() << '\t' << waited << '\n';
-            if (options.realtime)
-                std::cout.flush();
-        }
-        // A program that ends with the last allowed line has not been cut short.
-        if (step >= options.maxSteps && !machine.atEnd())
-            run.stop();
+    const auto print = [&]() {
+        std::cout << step << '\t' << lineIndexText(index);
+        for (auto v : {SimMachine::A, SimMachine::B, SimMachine::C, SimMachine::D})
+            std::cout << '\t' << machine.variable(v).shown();
+        std::cout << '\t';
+        for (int k = kOutputCount - 1; k >= 0; --k)
+            std::cout << (machine.output(k) ? '1' : '0');
+        std::cout << '\t' << machine.pwmLevel() << '\t' << waited << '\n';
     };
-    run.setLineHooks(executing, stepped);
     QObject::connect(&run, &SimRun::ended, [&](RunEnd how) {
         end = how;
         if (options.realtime)
             QCoreApplication::quit();
     });
 
-    run.start(view);
     if (options.realtime) {
+        const auto executing = [&](int line) {
+            ++step;
+            index = line;
+            applyChanges(step);
+        };
+        const auto stepped = [&](Millis wait) {
+            waited = addMillis(waited, wait);
+            if (!options.quiet) {
+                print();
+                std::cout.flush();
+            }
+            // A program that ends with the last allowed line has not been cut short.
+            if (step >= options.maxSteps && !machine.atEnd())
+                run.stop();
+        };
+        run.setLineHooks(executing, stepped);
+        run.start(view);
         if (run.isRunning())
             QCoreApplication::exec();
     } else {
-        static_cast<VirtualScheduler &>(*scheduler).runUntil();
+        // No time passes between the lines: they run directly, up to the next line that
+        // changes an input, that prints or that is the last allowed.
+        run.startDirect(view);
+        while (run.isRunning()) {
+            applyChanges(step + 1);
+            long long until = options.quiet ? options.maxSteps : step + 1;
+            if (const auto next = options.changes.upper_bound(step + 1);
+                next != options.changes.end())
+                until = std::min(until, next->first - 1);
+            const std::int64_t executed = run.runLines(until - step);
+            step += executed;
+            if (!options.quiet && executed > 0 && end != RunEnd::Fault) {
+                index = run.shownLine();
+                waited = addMillis(waited, run.lastWait());
+                print();
+            }
+            // A program that ends with the last allowed line has not been cut short.
+            if (run.isRunning() && step >= options.maxSteps)
+                run.stop();
+        }
     }
 
     std::cout << run.status().toStdString() << "\n";

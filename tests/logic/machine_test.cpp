@@ -145,7 +145,7 @@ TEST(SimMachine, ArithmeticKeepsToTheControllersLimits)
         const Trial r = run(c.lines);
         ASSERT_EQ(r.end, End::Program) << r.fault;
         EXPECT_EQ(r.machine.variable(SimMachine::A).value, c.value);
-        EXPECT_EQ(r.machine.variable(SimMachine::A).shown, c.shown);
+        EXPECT_EQ(r.machine.variable(SimMachine::A).shown(), c.shown);
     }
 }
 
@@ -410,8 +410,8 @@ TEST(SimMachine, LinkedInputsCorrectWhatIsShownAndOutput)
         SCOPED_TRACE(c.name);
         const Trial r = run(c.lines, c.inputs);
         ASSERT_EQ(r.end, End::Program) << r.fault;
-        EXPECT_EQ(r.machine.variable(SimMachine::A).shown, c.shownA);
-        EXPECT_EQ(r.machine.variable(SimMachine::B).shown, c.shownB);
+        EXPECT_EQ(r.machine.variable(SimMachine::A).shown(), c.shownA);
+        EXPECT_EQ(r.machine.variable(SimMachine::B).shown(), c.shownB);
         EXPECT_EQ(r.machine.variable(SimMachine::B).value, c.valueB);
         EXPECT_EQ(lamps(r.machine), c.lamps);
     }
@@ -419,7 +419,7 @@ TEST(SimMachine, LinkedInputsCorrectWhatIsShownAndOutput)
     const Trial r = run({"A=... A.0=Inp.0", "...=A B=A", "A= 9", "A=... A=B"}, lowInputs({0}));
     EXPECT_EQ(r.machine.variable(SimMachine::B).link, 0);
     EXPECT_EQ(r.machine.variable(SimMachine::A).link, 0);
-    EXPECT_EQ(r.machine.variable(SimMachine::A).shown, "0");
+    EXPECT_EQ(r.machine.variable(SimMachine::A).shown(), "0");
 }
 
 TEST(SimMachine, InputsAreReadWhenTheLineRuns)
@@ -533,7 +533,7 @@ TEST(SimMachine, RunStartResetsVariablesButNotLampsOrPwm)
     EXPECT_EQ(r.machine.returnIndex(), 0);
     for (auto v : {SimMachine::A, SimMachine::B, SimMachine::C, SimMachine::D}) {
         EXPECT_EQ(r.machine.variable(v).value, 0);
-        EXPECT_EQ(r.machine.variable(v).shown, "0");
+        EXPECT_EQ(r.machine.variable(v).shown(), "0");
         EXPECT_EQ(r.machine.variable(v).link, kNoLink);
     }
     EXPECT_EQ(lamps(r.machine), "0101");

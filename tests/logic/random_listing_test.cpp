@@ -3,6 +3,7 @@
 // libFuzzer target over the same runner.
 
 #include "logic/instructionset.h"
+#include "logic/runstepper.h"
 #include "tests/logic/listing_runner.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,99 @@ TEST(SimMachineRandomListings, RunWithoutCrashOrBrokenPromise)
             line = randomLine(random);
         const std::string broken = simcheck::runListing(lines, random(), 300);
         ASSERT_EQ(broken, "") << "listing " << listing;
+    }
+}
+
+// Where a run of lines got to, and how.
+struct RunEnd
+{
+    SimMachine machine;
+    Millis simulated = 0;
+    Millis waitStart = 0;
+    Millis lastWait = 0;
+    int shownLine = -1;
+    std::int64_t lines = 0;
+    LinesStop stop = LinesStop::Count;
+    std::string fault;
+};
+
+RunEnd endOf(const SimMachine &machine, const RunStepper &stepper, std::int64_t lines,
+             LinesStop stop, std::string fault)
+{
+    return {machine, stepper.simulated(), stepper.waitStart(), stepper.lastWait(),
+            stepper.shownLine(), lines, stop, std::move(fault)};
+}
+
+// Line by line, as a window's run goes: each line on its own, checked before it runs.
+RunEnd lineByLine(const LinesView &view, const InputState &inputs, std::int64_t limit)
+{
+    SimMachine machine;
+    RunStepper stepper(machine, inputs);
+    stepper.begin(view);
+    std::int64_t lines = 0;
+    while (lines < limit) {
+        if (!stepper.inListing())
+            return endOf(machine, stepper, lines, LinesStop::JumpNotPossible, "");
+        StepResult result = stepper.executeLine();
+        ++lines;
+        if (result.outcome == StepOutcome::Fault)
+            return endOf(machine, stepper, lines, LinesStop::Fault, result.fault);
+        if (machine.atEnd())
+            return endOf(machine, stepper, lines, LinesStop::End, "");
+    }
+    return endOf(machine, stepper, lines, LinesStop::Count, "");
+}
+
+// Directly, in runs of random lengths that stop and go on anywhere.
+RunEnd direct(const LinesView &view, const InputState &inputs, std::int64_t limit,
+              bool keeping, std::mt19937 &random)
+{
+    SimMachine machine;
+    RunStepper stepper(machine, inputs);
+    stepper.setTracing(keeping);
+    stepper.setSteppingBack(keeping);
+    stepper.begin(view);
+    std::int64_t lines = 0;
+    for (;;) {
+        const std::int64_t count = std::min<std::int64_t>(limit - lines, 1 + random() % 50);
+        LinesRun ran = stepper.run(count);
+        lines += ran.lines;
+        if (ran.stop != LinesStop::Count || lines == limit)
+            return endOf(machine, stepper, lines, ran.stop, ran.fault);
+    }
+}
+
+void expectSame(const RunEnd &a, const RunEnd &b, int listing)
+{
+    EXPECT_TRUE(a.machine == b.machine) << "listing " << listing;
+    EXPECT_EQ(a.simulated, b.simulated) << "listing " << listing;
+    EXPECT_EQ(a.waitStart, b.waitStart) << "listing " << listing;
+    EXPECT_EQ(a.lastWait, b.lastWait) << "listing " << listing;
+    EXPECT_EQ(a.shownLine, b.shownLine) << "listing " << listing;
+    EXPECT_EQ(a.lines, b.lines) << "listing " << listing;
+    EXPECT_EQ(a.stop, b.stop) << "listing " << listing;
+    EXPECT_EQ(a.fault, b.fault) << "listing " << listing;
+}
+
+TEST(RunStepperRandomListings, DirectRunsEndWhereLineByLineRunsEnd)
+{
+    std::mt19937 random(20270103u);
+    for (int listing = 0; listing < 2000; ++listing) {
+        Lines lines(random() % 40);
+        for (auto &line : lines)
+            line = randomLine(random);
+        InputState inputs;
+        for (auto &low : inputs.low)
+            low = random() % 2 == 0;
+        inputs.pressed = {random() % 2 == 0, random() % 2 == 0};
+        inputs.analog = {static_cast<int>(random() % 16), static_cast<int>(random() % 16)};
+        const LinesView view(lines);
+        const std::int64_t limit = 1 + random() % 400;
+        const RunEnd reference = lineByLine(view, inputs, limit);
+        expectSame(direct(view, inputs, limit, false, random), reference, listing);
+        expectSame(direct(view, inputs, limit, true, random), reference, listing);
+        if (HasFailure())
+            return;
     }
 }
 

@@ -11,4 +11,7 @@ set(qeb_logic_test_sources
     programcheck_test.cpp
     pushlist_test.cpp
     random_listing_test.cpp
+    runstepper_test.cpp
+    test_program.h
+    translated_test.cpp
 )

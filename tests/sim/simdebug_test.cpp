@@ -3,7 +3,7 @@
 
 #include "logic/instructionset.h"
 #include "core/simrun.h"
-#include "tests/sim/test_program.h"
+#include "tests/logic/test_program.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // again, counted, so that a run of hours stays as cheap per line as its first lines.
 
 #include "core/simrun.h"
-#include "tests/sim/test_program.h"
+#include "tests/logic/test_program.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Simulation runs on a virtual clock: what runs when, and how each run ends.
 
 #include "core/simrun.h"
-#include "tests/sim/test_program.h"
+#include "tests/logic/test_program.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +256,75 @@ TEST_F(SimRunTest, StartWhileRunningIsIgnoredAndARestartKeepsLampsAndLoops)
     EXPECT_EQ(status(), "");
     EXPECT_FALSE(machine.output(2));
     EXPECT_EQ(machine.cLoopCounter(), -1);
+}
+
+// How a run ended: the machine, the simulated time, the highlighted line, the status and the
+// trace.
+struct Ended
+{
+    SimMachine machine;
+    Millis simulated = 0;
+    int shownLine = -1;
+    std::string status;
+    std::vector<TraceSample> samples;
+    std::vector<RunEnd> ends;
+    std::int64_t lines = 0;
+};
+
+// Runs lines for at most 5 s of the virtual clock, scheduled as the window runs them, or
+// directly for as many lines, in pieces of 3.
+Ended runOf(const Lines &lines, bool direct, std::int64_t lineCount)
+{
+    Ended ended;
+    InputState inputs;
+    VirtualScheduler clock;
+    SimRun run(ended.machine, inputs, clock);
+    const LinesView view(lines);
+    QObject::connect(&run, &SimRun::executing, [&](int) { ++ended.lines; });
+    QObject::connect(&run, &SimRun::ended,
+                     [&](RunEnd how, const QString &) { ended.ends.push_back(how); });
+    if (direct) {
+        run.startDirect(view);
+        while (run.isRunning() && ended.lines < lineCount)
+            ended.lines += run.runLines(std::min<std::int64_t>(3, lineCount - ended.lines));
+    } else {
+        run.start(view);
+        clock.runUntil(5000);
+    }
+    run.stop();
+    ended.simulated = run.simulatedTime();
+    ended.shownLine = run.shownLine();
+    ended.status = run.status().toStdString();
+    for (std::size_t i = 0; i < run.trace().size(); ++i)
+        ended.samples.push_back(run.trace()[i]);
+    return ended;
+}
+
+TEST(SimRunDirect, EndsAsTheScheduledRunDoes)
+{
+    const std::vector<std::vector<std::string>> kPrograms = {
+        {"Port 3", "Wait 500 ms", "Port 12", "Wait 1 s", "Jump END"},
+        {"A= 2", "...=A C=A", "Port 1", "C * 2", "Jump END"},
+        {"Page 1", "Jump 0"},
+        {"A= 4", "A=... A=A/B"},
+        {"A=... A=A+1", "...=A Out=A", "Jump -2"},
+        {},
+    };
+    for (const auto &mnemonics : kPrograms) {
+        SCOPED_TRACE(mnemonics.empty() ? std::string("empty") : mnemonics.front());
+        const Lines lines = test::program(mnemonics);
+        const Ended scheduled = runOf(lines, false, 0);
+        // A run that ends by itself ends so directly too; one cut short, after as many lines.
+        const bool cutShort = scheduled.ends == std::vector<RunEnd>{RunEnd::Aborted};
+        const Ended direct = runOf(lines, true, cutShort ? scheduled.lines : 1000000);
+        EXPECT_EQ(direct.lines, scheduled.lines);
+        EXPECT_TRUE(direct.machine == scheduled.machine);
+        EXPECT_EQ(direct.simulated, scheduled.simulated);
+        EXPECT_EQ(direct.shownLine, scheduled.shownLine);
+        EXPECT_EQ(direct.status, scheduled.status);
+        EXPECT_TRUE(direct.samples == scheduled.samples);
+        EXPECT_EQ(direct.ends, scheduled.ends);
+    }
 }
 
 } // namespace

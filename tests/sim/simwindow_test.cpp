@@ -7,7 +7,7 @@
 #include "core/simrun.h"
 #include "sim/simtimeline.h"
 #include "sim/simwindow.h"
-#include "tests/sim/test_program.h"
+#include "tests/logic/test_program.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/vcd_reader.h"
 
