@@ -3,7 +3,7 @@
 
 #include "editor/history/listinghistory.h"
 #include "editor/listingview.h"
-#include "editor/listmoves.h"
+#include "logic/listing.h"
 #include "editor/mainwindow.h"
 #include "uicommon/messages.h"
 #include "logic/common.h"

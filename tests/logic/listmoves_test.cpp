@@ -1,4 +1,4 @@
-#include "editor/listmoves.h"
+#include "logic/listing.h"
 
 #include <gtest/gtest.h>
 
