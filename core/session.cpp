@@ -20,14 +20,6 @@ QString key()
     return QString::fromLatin1(kSettingsKey);
 }
 
-// Read as the default of Height, Left and Top to tell a stored value from none: no screen
-// lies there.
-constexpr int kNotStored = std::numeric_limits<int>::min();
-
-// Places and sizes beyond any desktop, yet so near zero that no sum of a place and a size
-// overflows: a stored value outside reads as missing.
-constexpr int kFarthest = 1 << 20;
-
 // Squared distance between two rectangles; 0 when they touch or overlap.
 long long distance2(const QRect &a, const QRect &b)
 {
@@ -84,12 +76,12 @@ void runStartUp(SessionWindow &window, const QString &fileToOpen)
 
     const QRect current = window.frameGeometry();
     // A place never stored is left to the window manager, as for any new window.
-    const int left = RegReadIntegerIn(key(), kLeft, -kFarthest, kFarthest, kNotStored);
-    const int top = RegReadIntegerIn(key(), kTop, -kFarthest, kFarthest, kNotStored);
+    const int left = RegReadSetting(key(), kLeftValue);
+    const int top = RegReadSetting(key(), kTopValue);
     const bool placeStored = left != kNotStored || top != kNotStored;
     const QPoint place(left != kNotStored ? left : current.left(),
                        top != kNotStored ? top : current.top());
-    const int height = RegReadIntegerIn(key(), kHeight, 1, kFarthest, current.height());
+    const int height = RegReadSetting(key(), kHeightValue, current.height());
     // Taller than its screen would put the lower buttons below the edge: a height stored on a
     // larger screen, or the first start's at a large desktop font.
     const QList<QRect> screens = window.screenAreas();
@@ -100,26 +92,22 @@ void runStartUp(SessionWindow &window, const QString &fileToOpen)
         window.moveOuterTo(placeOnScreens(frame, screens));
     }
 
-    // -1 stands for no port chosen.
-    window.setComPortIndex(
-        RegReadIntegerIn(key(), kComPort, -1, kPortEntryCount - 1, kComPortDefault));
-    if (RegReadBool(key(), kShowCommandInfo, kShowCommandInfoDefault))
+    window.setComPortIndex(RegReadSetting(key(), kComPortValue));
+    if (RegReadSetting(key(), kShowCommandInfoValue))
         window.ComInfoBtnClick();
 
     // Update first: when both are stored as selected, Add wins.
-    window.setUpdateLine(RegReadBool(key(), kUpdateLine, kUpdateLineDefault));
-    window.setAddLine(RegReadBool(key(), kAddLine, kAddLineDefault));
+    window.setUpdateLine(RegReadSetting(key(), kUpdateLineValue));
+    window.setAddLine(RegReadSetting(key(), kAddLineValue));
     RegWriteBool(key(), kAddLine, window.addLine());
 
-    window.setTransferSpeedIndex(RegReadIntegerIn(key(), kTransferSpeed, 0,
-                                                  int(std::size(kTransferSpeedItems)) - 1,
-                                                  kTransferSpeedDefault));
+    window.setTransferSpeedIndex(RegReadSetting(key(), kTransferSpeedValue));
 
-    window.setStayOnTopState(!RegReadBool(key(), kStayOnTop, kStayOnTopDefault));
+    window.setStayOnTopState(!RegReadSetting(key(), kStayOnTopValue));
     window.StayOnTopBtnClick();
 
-    window.setCommandTableState(!RegReadBool(key(), kShowCommandTable, kShowCommandTableDefault));
-    window.setHint(RegReadBool(key(), kHint, kHintDefault));
+    window.setCommandTableState(!RegReadSetting(key(), kShowCommandTableValue));
+    window.setHint(RegReadSetting(key(), kHintValue));
     window.buildCommandTable();
     window.CommandGridBtnClick();
 

@@ -215,4 +215,20 @@ void setSettingsFile(const QString &iniPath)
     g_iniPath = iniPath;
 }
 
+int RegReadSetting(const QString &key, const NumberSetting &value)
+{
+    return RegReadSetting(key, value, value.fallback);
+}
+
+int RegReadSetting(const QString &key, const NumberSetting &value, int fallback)
+{
+    return RegReadIntegerIn(key, QString::fromLatin1(value.name), value.lowest, value.highest,
+                            fallback);
+}
+
+bool RegReadSetting(const QString &key, const FlagSetting &value)
+{
+    return RegReadBool(key, QString::fromLatin1(value.name), value.fallback);
+}
+
 } // namespace qeb

@@ -4,9 +4,32 @@
 // start-up and written at shut-down. Every access is best effort: a read that fails gives the
 // caller's default, a write that fails is reported only through its result, which callers ignore.
 
+#include "core/portdevices.h"
+#include "logic/programmingplan.h"
+
 #include <QString>
 
+#include <climits>
+#include <iterator>
+
 namespace qeb {
+
+// A stored number: its value name, the numbers it may take and what a missing, foreign or
+// out-of-range one reads as.
+struct NumberSetting
+{
+    const char *name;
+    int lowest;
+    int highest;
+    int fallback;
+};
+
+// A stored flag: its value name and what a missing or foreign one reads as.
+struct FlagSetting
+{
+    const char *name;
+    bool fallback;
+};
 
 // Name of the key that holds every value (on Windows HKEY_CURRENT_USER\Software\QEBProgrammer).
 inline constexpr const char *kSettingsKey = "QEBProgrammer";
@@ -30,15 +53,34 @@ inline constexpr const char *kHint = "Hint";
 // changes (see core/portbinding.h), so the desktop program and `qeb` agree at every moment.
 inline constexpr const char *kComPortBinding = "COMPortBinding";
 
-inline constexpr bool kStayOnTopDefault = false;
-inline constexpr bool kShowCommandTableDefault = false;
-inline constexpr int kComPortDefault = 1; // "COM2"
-inline constexpr bool kShowCommandInfoDefault = false;
-inline constexpr bool kUpdateLineDefault = true;
-inline constexpr bool kAddLineDefault = false;
-inline constexpr int kTransferSpeedDefault = 0; // "modern PC"
+// Beside the twelve: the simulator window's speed selector's index, and where the user last
+// moved that window, "x,y" of its frame's top left.
+inline constexpr const char *kSimSpeed = "SimSpeed";
+inline constexpr const char *kSimPlace = "SimPlace";
+
+// The values with the numbers they may take and their defaults, the one place these are
+// written down. A place or size outside kFarthest lies beyond any desktop; so near zero, no
+// sum of a place and a size overflows. kNotStored tells a place never stored from any other.
+inline constexpr int kFarthest = 1 << 20;
+inline constexpr int kNotStored = INT_MIN;
+// The height's default is the window's own height: read with that as the fallback.
+inline constexpr NumberSetting kHeightValue{kHeight, 1, kFarthest, kNotStored};
+inline constexpr NumberSetting kTopValue{kTop, -kFarthest, kFarthest, kNotStored};
+inline constexpr NumberSetting kLeftValue{kLeft, -kFarthest, kFarthest, kNotStored};
+inline constexpr FlagSetting kStayOnTopValue{kStayOnTop, false};
+inline constexpr FlagSetting kShowCommandTableValue{kShowCommandTable, false};
+// -1 stands for no port chosen; the default is "COM2".
+inline constexpr NumberSetting kComPortValue{kComPort, -1, kPortEntryCount - 1, 1};
+inline constexpr FlagSetting kShowCommandInfoValue{kShowCommandInfo, false};
+inline constexpr FlagSetting kUpdateLineValue{kUpdateLine, true};
+inline constexpr FlagSetting kAddLineValue{kAddLine, false};
+// The default is "modern PC".
+inline constexpr NumberSetting kTransferSpeedValue{
+    kTransferSpeed, 0, int(std::size(kTransferSpeedItems)) - 1, 0};
 inline constexpr const char *kLoadedFileDefault = "Unnamed";
-inline constexpr bool kHintDefault = false;
+inline constexpr FlagSetting kHintValue{kHint, false};
+// One of the simulator's four speeds, real time by default.
+inline constexpr NumberSetting kSimSpeedValue{kSimSpeed, 0, 3, 0};
 
 // Kept beside the twelve: the recent programs, one path a line, most recent first.
 inline constexpr const char *kRecentFiles = "RecentFiles";
@@ -76,6 +118,11 @@ int RegReadInteger(const QString &key, const QString &name, int defaultNumber);
 // A number within [lowest, highest]; one outside gives the default as a missing one does.
 int RegReadIntegerIn(const QString &key, const QString &name, int lowest, int highest,
                      int defaultNumber);
+// A value of the table above, through RegReadIntegerIn or RegReadBool; the second with a
+// fallback of the caller's instead of the table's.
+int RegReadSetting(const QString &key, const NumberSetting &value);
+int RegReadSetting(const QString &key, const NumberSetting &value, int fallback);
+bool RegReadSetting(const QString &key, const FlagSetting &value);
 // A file name stored by RegWriteFileName (or as a plain string), at most kMaxPathLength long.
 QString RegReadFileName(const QString &key, const QString &name, const QString &defaultName);
 // True for any non-zero number.

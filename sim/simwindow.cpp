@@ -306,9 +306,9 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_speed->setToolTip(tr("How fast Wait lines pass"));
     for (int i = 0; i < kSimSpeedCount; ++i)
         m_speed->addItem(speedText(static_cast<SimSpeed>(i)));
-    const int speed = RegReadInteger(QString::fromLatin1(kSettingsKey),
-                                     QString::fromLatin1(kSimSpeedSetting), 0);
-    m_speed->setCurrentIndex(speed >= 0 && speed < kSimSpeedCount ? speed : 0);
+    static_assert(setting::kSimSpeedValue.highest == kSimSpeedCount - 1);
+    m_speed->setCurrentIndex(
+        RegReadSetting(QString::fromLatin1(kSettingsKey), setting::kSimSpeedValue));
     m_run->setSpeed(static_cast<SimSpeed>(m_speed->currentIndex()));
 
     m_timelineButton = new QPushButton(tr("Timeline"), this);
@@ -437,7 +437,7 @@ void TFormSim::showEvent(QShowEvent *event)
 void TFormSim::placeWindow()
 {
     const auto stored = readPlace(RegReadString(QString::fromLatin1(kSettingsKey),
-                                                QString::fromLatin1(kSimPlaceSetting), QString()));
+                                                QString::fromLatin1(setting::kSimPlace), QString()));
     m_placing = true;
     if (stored) {
         const QScreen *screen = QGuiApplication::screenAt(*stored);
@@ -458,7 +458,7 @@ void TFormSim::moveEvent(QMoveEvent *event)
     if (m_placing || !isVisible() || pos() == m_placedAt)
         return;
     m_placedAt = pos();
-    RegWriteString(QString::fromLatin1(kSettingsKey), QString::fromLatin1(kSimPlaceSetting),
+    RegWriteString(QString::fromLatin1(kSettingsKey), QString::fromLatin1(setting::kSimPlace),
                    QStringLiteral("%1,%2").arg(pos().x()).arg(pos().y()));
 }
 
@@ -537,7 +537,7 @@ void TFormSim::BackBtnClick()
 void TFormSim::SpeedBoxChange(int index)
 {
     m_run->setSpeed(static_cast<SimSpeed>(index));
-    RegWriteInteger(QString::fromLatin1(kSettingsKey), QString::fromLatin1(kSimSpeedSetting),
+    RegWriteInteger(QString::fromLatin1(kSettingsKey), QString::fromLatin1(setting::kSimSpeed),
                     index);
 }
 

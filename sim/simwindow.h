@@ -40,10 +40,6 @@ public:
     virtual void toggleBreakpoint(int /*index*/) {}
 };
 
-// Setting beside the main window's twelve values: the speed selector's index.
-inline constexpr const char *kSimSpeedSetting = "SimSpeed";
-// Setting beside them: where the user last moved the window, "x,y" of its frame's top left.
-inline constexpr const char *kSimPlaceSetting = "SimPlace";
 
 class SimTimeline;
 

@@ -404,7 +404,7 @@ TEST_F(SimWindowTest, SpeedIsKeptInTheSettingsAndScalesTheWaits)
     speed->setCurrentIndex(2);
     emit speed->activated(2);
     EXPECT_EQ(RegReadInteger(QString::fromLatin1(kSettingsKey),
-                             QString::fromLatin1(kSimSpeedSetting), -1),
+                             QString::fromLatin1(setting::kSimSpeed), -1),
               2);
 
     listing.setProgram({"Wait 500 ms", "Wait 2 s", "Wait 5 ms", "Jump END"});
@@ -700,7 +700,7 @@ TEST_F(SimWindowTest, KeysDriveTheRunAndTheirTooltipsTellThem)
 TEST_F(SimWindowTest, OpensWhereTheUserLastMovedIt)
 {
     const QString key = QString::fromLatin1(kSettingsKey);
-    const QString name = QString::fromLatin1(kSimPlaceSetting);
+    const QString name = QString::fromLatin1(setting::kSimPlace);
     window.move(window.pos() + QPoint(37, 21));
     const QPoint moved = window.pos();
     EXPECT_EQ(RegReadString(key, name, QString()),
