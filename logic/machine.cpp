@@ -428,26 +428,48 @@ QEB_INLINE void SimMachine::carryOut(const DecodedLine &line, const SimInputs &i
 DirectRun::Stop SimMachine::runDecoded(const DecodedLine *lines, const SimInputs &inputs,
                                        DirectRun &run)
 {
+    // Kept in locals, not in run, so that they stay in registers across the lines.
     const std::int64_t lineCount = m_lineCount;
-    while (run.lines < run.count) {
-        if (m_pc < 0 || m_pc >= lineCount)
-            return DirectRun::Stop::Outside;
-        const DecodedLine &line = lines[m_pc];
-        if (!line.decoded)
-            return DirectRun::Stop::Undecoded;
-        const auto pc = static_cast<int>(m_pc);
-        carryOut(line, inputs, run.result);
-        ++run.lines;
-        if (run.result.outcome == StepOutcome::Fault)
-            return DirectRun::Stop::Fault;
-        run.shown = pc;
-        run.lastWait = run.result.wait;
-        run.waitStart = addMillis(run.simulated, kLineTime);
-        run.simulated = addMillis(run.waitStart, run.result.wait);
-        if (m_pc == lineCount)
-            return DirectRun::Stop::End;
+    const std::int64_t count = run.count;
+    std::int64_t executed = run.lines;
+    Millis simulated = run.simulated;
+    Millis waitStart = run.waitStart;
+    Millis lastWait = run.lastWait;
+    int shown = run.shown;
+    StepResult &result = run.result;
+    DirectRun::Stop stop = DirectRun::Stop::Count;
+    while (executed < count) {
+        const std::int64_t pc = m_pc;
+        if (pc < 0 || pc >= lineCount) {
+            stop = DirectRun::Stop::Outside;
+            break;
+        }
+        const DecodedLine &line = lines[pc];
+        if (!line.decoded) {
+            stop = DirectRun::Stop::Undecoded;
+            break;
+        }
+        carryOut(line, inputs, result);
+        ++executed;
+        if (result.outcome == StepOutcome::Fault) {
+            stop = DirectRun::Stop::Fault;
+            break;
+        }
+        shown = static_cast<int>(pc);
+        lastWait = result.wait;
+        waitStart = addMillis(simulated, kLineTime);
+        simulated = addMillis(waitStart, lastWait);
+        if (m_pc == lineCount) {
+            stop = DirectRun::Stop::End;
+            break;
+        }
     }
-    return DirectRun::Stop::Count;
+    run.lines = executed;
+    run.simulated = simulated;
+    run.waitStart = waitStart;
+    run.lastWait = lastWait;
+    run.shown = shown;
+    return stop;
 }
 
 bool SimMachine::DoVarA(const DecodedLine &line, std::string &fault)
