@@ -1,5 +1,5 @@
 // The least a simulator of this controller must do per line: a switch on the code byte of each
-// line, over code bytes read once. bench/sim_ratio.fig.sh runs it beside `qeb sim --quiet` on
+// line, over code bytes read once. bench/sim_cli.fig.sh runs it beside `qeb sim --quiet` on
 // the same program, as the measure of how close the real run stepping comes to the machine.
 //
 //   qeb_switch_interpreter FILE.qeb STEPS      prints the final state and the lines executed
