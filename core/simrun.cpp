@@ -1,6 +1,5 @@
 #include "core/simrun.h"
 
-#include "logic/instructionset.h"
 #include "logic/listing.h"
 
 #include <QCoreApplication>

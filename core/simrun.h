@@ -13,9 +13,7 @@
 #include <QString>
 
 #include <functional>
-#include <limits>
 #include <string>
-#include <vector>
 
 namespace qeb {
 
