@@ -10,6 +10,8 @@ set(qeb_logic_test_sources
     listing_runner.h
     machine_test.cpp
     programcheck_test.cpp
+    programmingplan_test.cpp
+    programtext_test.cpp
     pushlist_test.cpp
     random_listing_test.cpp
     runstepper_test.cpp
