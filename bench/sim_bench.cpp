@@ -5,8 +5,11 @@
 
 #include "logic/listing.h"
 #include "logic/machine.h"
+#include "logic/runstepper.h"
 
 #include <benchmark/benchmark.h>
+
+#include <limits>
 
 namespace {
 
@@ -56,6 +59,32 @@ void BM_MachineLines(benchmark::State &state)
         static_cast<double>(executed) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MachineLines);
+
+// The same program as a run steps it when nothing is due between its lines: each line decoded
+// once, then executed directly.
+void BM_DirectRunLines(benchmark::State &state)
+{
+    const qeb::Lines lines = loopProgram();
+    const qeb::LinesView view(lines);
+    const qeb::InputState inputs;
+    qeb::SimMachine machine;
+    qeb::RunStepper stepper(machine, inputs);
+    stepper.setTracing(false);
+    stepper.setSteppingBack(false);
+    std::int64_t executed = 0;
+    for (auto _ : state) {
+        stepper.begin(view);
+        const qeb::LinesRun ran = stepper.run(std::numeric_limits<std::int64_t>::max());
+        if (ran.stop != qeb::LinesStop::End) {
+            state.SkipWithError("the program did not run to its end");
+            return;
+        }
+        executed += ran.lines;
+        benchmark::DoNotOptimize(machine.pc());
+    }
+    state.SetItemsProcessed(executed);
+}
+BENCHMARK(BM_DirectRunLines);
 
 } // namespace
 
