@@ -15,6 +15,8 @@ set(qeb_logic_test_sources
     pushlist_test.cpp
     random_listing_test.cpp
     runstepper_test.cpp
+    simtrace_test.cpp
     test_program.h
     translated_test.cpp
+    vcd_test.cpp
 )
