@@ -27,14 +27,15 @@ if [ $tests = yes ]; then
     # tests that need a real desktop; GTKWave's vcd2fst and fst2vcd read the simulator's VCD
     # files back and pdftotext (poppler-utils) the worksheets; the desktop's and Debian's
     # validators; the MinGW-w64 cross compiler checks that every source still compiles for
-    # Windows; emscripten builds the logic's tests to run under node.
+    # Windows; emscripten builds the logic's tests to run under node and the web edition,
+    # npm installs its locked packages and chromium runs its page headless.
     packages="$packages
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb openbox xdotool wmctrl x11-utils
     gtkwave poppler-utils
     desktop-file-utils appstream libxml2-utils lintian
     g++-mingw-w64-x86-64-posix
-    emscripten"
+    emscripten npm chromium"
 fi
 
 $SUDO apt-get update
