@@ -47,3 +47,5 @@ em++ -O2 --bind "$work"/obj/*.o -o "$out/qeb-logic.js" \
 
 "$work/node_modules/.bin/tsc" -p "$web/tsconfig.json" --outFile "$out/qeb-web.js"
 cp "$web/index.html" "$web/style.css" "$out/"
+# The program's own icon as the tab's.
+cp "$source_dir/app/desktop/icon.svg" "$out/icon.svg"

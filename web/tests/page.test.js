@@ -7,6 +7,7 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
+const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
@@ -32,8 +33,9 @@ function browserFlags() {
     return flags;
 }
 
-// A fresh page on the built index.html, opened from a file as a user double-clicks it.
-async function freshPage() {
+// A fresh page on the built index.html, opened from a file as a user double-clicks it
+// (or from address, a static web server's).
+async function freshPage(address) {
     if (page)
         await page.close();
     page = await browser.newPage();
@@ -48,7 +50,7 @@ async function freshPage() {
         document.addEventListener('securitypolicyviolation',
                                   (event) => window.cspViolations.push(event.violatedDirective));
     });
-    await page.goto('file://' + path.join(site, 'index.html'));
+    await page.goto(address || 'file://' + path.join(site, 'index.html'));
     await page.waitForSelector('body[data-ready="true"]', { timeout: 20000 });
 }
 
@@ -140,6 +142,22 @@ after(async () => {
     fs.rmSync(scratch, { recursive: true, force: true });
 });
 
+// Serves the built files as a plain static web server does.
+function staticServer() {
+    const types = { '.svg': 'image/svg+xml', '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+    const server = http.createServer((request, response) => {
+        const name = path.basename(new URL(request.url, 'http://localhost').pathname) || 'index.html';
+        const file = path.join(site, name);
+        if (!fs.existsSync(file)) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+        response.end(fs.readFileSync(file));
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
 describe('the page from a file', () => {
     it('loads under its own Content-Security-Policy, which allows no eval', async () => {
         await freshPage();
@@ -162,6 +180,20 @@ describe('the page from a file', () => {
             [label.htmlFor, label.textContent]));
         assert.deepEqual(names, [['LoadBtn', 'Open programm'], ['ListBox1', 'Program listing'],
                                  ['CommandBox', 'Command'], ['ValueBox', 'Value']]);
+    });
+
+    it('works the same from a web server', async () => {
+        const server = await staticServer();
+        try {
+            await freshPage(`http://127.0.0.1:${server.address().port}/`);
+            assert.deepEqual(await page.evaluate(() => window.cspViolations), []);
+            assert.deepEqual(pageFaults, []);
+            assert.deepEqual(await listing(), fileLines(path.join(examples, 'blink.qeb')));
+        } finally {
+            await page.close();
+            page = undefined;
+            server.close();
+        }
     });
 });
 
