@@ -20,6 +20,10 @@ namespace {
 constexpr const char *kDeviceManagerControl = "/run/udev/control";
 constexpr const char *kSubsystem = "tty";
 
+// Events taken per wake-up: a flood of them (hundreds of thousands a second) is read a batch
+// at a time, so the event loop runs between batches and the window stays live.
+constexpr int kBatchPerWakeUp = 64;
+
 class UdevEvents final : public DeviceEvents
 {
 public:
@@ -38,21 +42,44 @@ public:
     UdevEvents &operator=(const UdevEvents &) = delete;
 
 private:
-    // Takes every event waiting (the socket does not block) and tells of them once.
+    // Takes one batch of the events waiting (the socket does not block). Where more wait, the
+    // notifier wakes again on the next turn of the event loop; once the socket is empty, the
+    // whole burst is told of once, after what else the event loop has to do.
     void receive()
     {
-        bool any = false;
-        while (udev_device *device = udev_monitor_receive_device(m_monitor)) {
+        int taken = 0;
+        while (taken < kBatchPerWakeUp) {
+            udev_device *device = udev_monitor_receive_device(m_monitor);
+            if (!device)
+                break;
             udev_device_unref(device);
-            any = true;
+            ++taken;
         }
-        if (any)
-            emit changed();
+        if (taken > 0)
+            m_unreported = true;
+        m_drained = taken < kBatchPerWakeUp;
+        if (!m_drained || !m_unreported || m_reportQueued)
+            return;
+        m_reportQueued = true;
+        QMetaObject::invokeMethod(this, &UdevEvents::report, Qt::QueuedConnection);
+    }
+
+    void report()
+    {
+        m_reportQueued = false;
+        // Where the burst went on meanwhile, its last batch reports.
+        if (!m_drained || !m_unreported)
+            return;
+        m_unreported = false;
+        emit changed();
     }
 
     udev *m_context;
     udev_monitor *m_monitor;
     QSocketNotifier m_notifier;
+    bool m_unreported = false;                // events taken and not told of yet
+    bool m_drained = true;                    // the last batch emptied the socket
+    bool m_reportQueued = false;              // report() waits in the event loop
 };
 
 } // namespace
