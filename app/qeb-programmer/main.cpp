@@ -3,6 +3,7 @@
 #include "extras/aboutwindow.h"
 #include "extras/appidentity.h"
 #include "extras/pushlistwindow.h"
+#include "link/stopsignals.h"
 #include "model/common.h"
 #include "sim/simwindow.h"
 #include "uicommon/interfacelanguage.h"
@@ -39,6 +40,20 @@ int main(int argc, char **argv)
     qeb::TFormSim sim(&form1, form1.simListing());
     form1.setSimWindow(&sim);
     form1.setFileToOpen(commandLine.fileToOpen);
+
+    // Ended from outside (kill, a terminal or session that hangs up, Ctrl+C, Ctrl+\, a console
+    // closed, a logoff): the shut-down runs as at Exit, without questions nobody may be there
+    // to answer, so a programming run is cut short with the controller reset and the port
+    // closed; then the program ends as the signal would have ended it.
+    const qeb::StopSignals stopSignals;
+    QObject::connect(&stopSignals, &qeb::StopSignals::stopRequested, &form1, [&form1](int signal) {
+        form1.FormClose();
+        QApplication::exit(qeb::signalExitStatus(signal));
+    });
+    // A session that ends (a logoff, a shut-down) may not wait for the window to close.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form1,
+                     [&form1] { form1.closePort(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, [&form1] { form1.closePort(); });
 
     QApplication::setApplicationName(QString::fromLatin1(qeb::kAppTitle));
     form1.show();
