@@ -103,7 +103,10 @@ void guardOpenedPort(PortHandle handle)
     if (!g_exitHookSet) {
         g_exitHookSet = true;
         std::atexit(resetGuardedPortAtExit);
+#ifndef Q_OS_WIN
+        // MinGW's runtime has no quick_exit.
         std::at_quick_exit(resetGuardedPortAtExit);
+#endif
     }
 }
 
