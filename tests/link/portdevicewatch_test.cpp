@@ -4,6 +4,7 @@
 
 #include "link/portdevicewatch.h"
 #include "model/settingsstore.h"
+#include "tests/support/tty_event_flood.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,14 +15,11 @@
 #include <gtest/gtest.h>
 
 #ifdef Q_OS_LINUX
-#include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 #endif
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace qeb {
 namespace {
@@ -215,67 +213,11 @@ TEST_F(WatchTest, TheSystemsEventsNeedNoTimer)
     EXPECT_FALSE(clock.pending());
 }
 
-// The kernel tells of a terminal that "changed" at every write to its uevent file, a few
-// hundred thousand times a second: a real flood of tty events, for root.
-class TtyEventFlood
-{
-public:
-    TtyEventFlood()
-    {
-        for (const char *tty : {"tty63", "tty62", "ptmx", "tty"}) {
-            const QByteArray file = QByteArray("/sys/class/tty/") + tty + "/uevent";
-            m_fd = ::open(file.constData(), O_WRONLY | O_CLOEXEC);
-            if (m_fd >= 0)
-                break;
-        }
-    }
-    ~TtyEventFlood()
-    {
-        stop();
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TtyEventFlood(const TtyEventFlood &) = delete;
-    TtyEventFlood &operator=(const TtyEventFlood &) = delete;
-
-    bool valid() const { return m_fd >= 0; }
-    // count events, all at once.
-    void burst(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            ASSERT_EQ(::write(m_fd, "change", 6), 6);
-    }
-    // Events from another thread as fast as the kernel takes them, for ms milliseconds.
-    void start(int ms)
-    {
-        m_writer = std::thread([this, ms] {
-            QElapsedTimer time;
-            time.start();
-            while (time.elapsed() < ms && ::write(m_fd, "change", 6) == 6)
-                m_written.fetch_add(1);
-            m_done = true;
-        });
-    }
-    void stop()
-    {
-        if (m_writer.joinable())
-            m_writer.join();
-    }
-    bool done() const { return m_done; }
-    long written() const { return m_written.load(); }
-
-private:
-    int m_fd = -1;
-    std::thread m_writer;
-    std::atomic<long> m_written{0};
-    std::atomic<bool> m_done{false};
-};
-
 TEST(DeviceEventFlood, TheEventLoopRunsThroughAFloodAndABurstRefreshesOnce)
 {
     if (QFileInfo::exists(QStringLiteral("/run/udev/control")))
         GTEST_SKIP() << "udev's daemon runs here and passes the kernel's events on at its pace";
-    TtyEventFlood flood;
+    test::TtyEventFlood flood;
     if (!flood.valid())
         GTEST_SKIP() << "the terminals' uevent files cannot be written (not root)";
     std::unique_ptr<DeviceEvents> events = systemDeviceEvents();
@@ -285,7 +227,7 @@ TEST(DeviceEventFlood, TheEventLoopRunsThroughAFloodAndABurstRefreshesOnce)
     QObject::connect(events.get(), &DeviceEvents::changed, [&] { ++changes; });
 
     // A burst waiting whole in the socket is told of once, after the last of it is taken.
-    flood.burst(20000);
+    ASSERT_TRUE(flood.burst(20000));
     QElapsedTimer time;
     time.start();
     while (changes == 0 && time.elapsed() < 10000)
