@@ -7,6 +7,7 @@
 #include "model/common.h"
 #include "sim/simwindow.h"
 #include "uicommon/interfacelanguage.h"
+#include "uicommon/messages.h"
 
 #include <QApplication>
 
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     // closed; then the program ends as the signal would have ended it.
     const qeb::StopSignals stopSignals;
     QObject::connect(&stopSignals, &qeb::StopSignals::stopRequested, &form1, [&form1](int signal) {
+        qeb::answerUnattended();
         form1.FormClose();
         QApplication::exit(qeb::signalExitStatus(signal));
     });
