@@ -27,6 +27,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -53,6 +54,14 @@ std::vector<std::string> plannedChanges()
     for (std::string line; std::getline(lines, line);)
         changes.push_back(line.substr(line.find('\t') + 1));
     return changes;
+}
+
+// The clock the modem lines' log counts on.
+long long monotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 bool hangUpOnClose(int master)
@@ -121,21 +130,22 @@ public:
         outcome.runStart = 3;
         const auto begin = Clock::now();
         std::mt19937 random(seed);
-        // Within the run, which lasts 2.88 s from its first change.
-        const auto randomDelay =
-            std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 2000)(random));
-        auto runBegan = Clock::time_point::max();
+        // Within the run, which lasts 2.88 s from its first change: counted from the moment
+        // the change was made, so a test that reads late does not come after the run's end.
+        const long long randomDelayMs = std::uniform_int_distribution<int>(0, 2000)(random);
+        bool runSeen = false;
         while (!outcome.stopped) {
             const std::size_t runChanges = outcome.changes.size() > outcome.runStart
                                                ? outcome.changes.size() - outcome.runStart
                                                : 0;
-            if (runChanges > 0 && runBegan == Clock::time_point::max()) {
-                runBegan = Clock::now();
+            if (runChanges > 0 && !runSeen) {
+                runSeen = true;
                 // Seconds before the run's end, the port surely open.
                 outcome.hangUpDuring = hangUpOnClose(m_master);
             }
-            const bool due = after > 0 ? runChanges >= after
-                                       : runChanges > 0 && Clock::now() >= runBegan + randomDelay;
+            const bool due =
+                after > 0 ? runChanges >= after
+                          : runSeen && monotonicMs() >= m_times[outcome.runStart] + randomDelayMs;
             if (due) {
                 outcome.seenAtStop = outcome.changes.size();
                 stop(m_pid);
