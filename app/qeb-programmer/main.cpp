@@ -52,9 +52,11 @@ int main(int argc, char **argv)
         form1.FormClose();
         QApplication::exit(qeb::signalExitStatus(signal));
     });
-    // A session that ends (a logoff, a shut-down) may not wait for the window to close.
+    // A session that ends (a logoff, a shut-down) ends the program without closing its window:
+    // the shut-down runs when the session asks for the data to be kept. Whatever else quits
+    // the program lets go of the port the same way.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form1,
-                     [&form1] { form1.closePort(); });
+                     [&form1] { form1.FormClose(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, [&form1] { form1.closePort(); });
 
     QApplication::setApplicationName(QString::fromLatin1(qeb::kAppTitle));
