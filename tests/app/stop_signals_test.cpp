@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -91,7 +92,7 @@ class PortSession
 {
 public:
     PortSession(Program program, bool hangUpBefore, const QProcessEnvironment &base)
-        : m_program(program), m_hangUpBefore(hangUpBefore), m_env(base)
+        : m_program(program), m_env(base)
     {
         char name[256] = {};
         int slave = -1;
@@ -171,8 +172,6 @@ public:
             outcome.events.push_back(parse(change));
         return outcome;
     }
-
-    bool hangUpBefore() const { return m_hangUpBefore; }
 
 private:
     bool writeSettings()
@@ -293,7 +292,6 @@ private:
     }
 
     Program m_program;
-    bool m_hangUpBefore;
     QProcessEnvironment m_env;
     QTemporaryDir m_home;
     int m_master = -1;
