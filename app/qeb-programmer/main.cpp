@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     // Ended from outside (kill, a terminal or session that hangs up, Ctrl+C, Ctrl+\, a console
     // closed, a logoff): the shut-down runs as at Exit, without questions nobody may be there
     // to answer, so a programming run is cut short with the controller reset and the port
-    // closed; then the program ends as the signal would have ended it.
+    // closed; then the program ends with the status a shell shows for that signal.
     const qeb::StopSignals stopSignals;
     QObject::connect(&stopSignals, &qeb::StopSignals::stopRequested, &form1, [&form1](int signal) {
         qeb::answerUnattended();
