@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 
 #include <libudev.h>
+#include <poll.h>
 #endif
 
 namespace qeb {
@@ -19,10 +20,6 @@ namespace {
 // in place; without it, the kernel's own events are all there is.
 constexpr const char *kDeviceManagerControl = "/run/udev/control";
 constexpr const char *kSubsystem = "tty";
-
-// Events taken per wake-up: a flood of them (hundreds of thousands a second) is read a batch
-// at a time, so the event loop runs between batches and the window stays live.
-constexpr int kBatchPerWakeUp = 64;
 
 class UdevEvents final : public DeviceEvents
 {
@@ -48,7 +45,7 @@ private:
     void receive()
     {
         int taken = 0;
-        while (taken < kBatchPerWakeUp) {
+        while (taken < kDeviceEventsPerWakeUp) {
             udev_device *device = udev_monitor_receive_device(m_monitor);
             if (!device)
                 break;
@@ -57,11 +54,19 @@ private:
         }
         if (taken > 0)
             m_unreported = true;
-        m_drained = taken < kBatchPerWakeUp;
+        // A full batch may have taken the last event there was: then nothing wakes again.
+        m_drained = taken < kDeviceEventsPerWakeUp || !waiting();
         if (!m_drained || !m_unreported || m_reportQueued)
             return;
         m_reportQueued = true;
         QMetaObject::invokeMethod(this, &UdevEvents::report, Qt::QueuedConnection);
+    }
+
+    // Whether an event waits in the socket.
+    bool waiting() const
+    {
+        pollfd socket = {udev_monitor_get_fd(m_monitor), POLLIN, 0};
+        return ::poll(&socket, 1, 0) > 0 && (socket.revents & POLLIN) != 0;
     }
 
     void report()
@@ -77,9 +82,9 @@ private:
     udev *m_context;
     udev_monitor *m_monitor;
     QSocketNotifier m_notifier;
-    bool m_unreported = false;                // events taken and not told of yet
-    bool m_drained = true;                    // the last batch emptied the socket
-    bool m_reportQueued = false;              // report() waits in the event loop
+    bool m_unreported = false;   // events taken and not told of yet
+    bool m_drained = true;       // the last batch emptied the socket
+    bool m_reportQueued = false; // report() waits in the event loop
 };
 
 } // namespace

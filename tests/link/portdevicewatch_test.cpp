@@ -226,16 +226,20 @@ TEST(DeviceEventFlood, TheEventLoopRunsThroughAFloodAndABurstRefreshesOnce)
     int changes = 0;
     QObject::connect(events.get(), &DeviceEvents::changed, [&] { ++changes; });
 
-    // A burst waiting whole in the socket is told of once, after the last of it is taken.
-    ASSERT_TRUE(flood.burst(20000));
-    QElapsedTimer time;
-    time.start();
-    while (changes == 0 && time.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    time.restart();
-    while (time.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_EQ(changes, 1);
+    // A burst waiting whole in the socket is told of once, after the last of it is taken, also
+    // where its last batch took the last event.
+    for (int burst : {20000, 1, kDeviceEventsPerWakeUp, 100 * kDeviceEventsPerWakeUp}) {
+        changes = 0;
+        ASSERT_TRUE(flood.burst(burst));
+        QElapsedTimer time;
+        time.start();
+        while (changes == 0 && time.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        time.restart();
+        while (time.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(changes, 1) << "a burst of " << burst;
+    }
 
     // A flood that goes on while the window lives: its timers keep firing throughout.
     QTimer tick;
@@ -251,7 +255,8 @@ TEST(DeviceEventFlood, TheEventLoopRunsThroughAFloodAndABurstRefreshesOnce)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     flood.stop();
     longestGap = std::max(longestGap, sinceTick.elapsed());
-    time.restart();
+    QElapsedTimer time;
+    time.start();
     while (changes == 0 && time.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     tick.stop();
