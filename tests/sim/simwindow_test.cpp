@@ -7,6 +7,7 @@
 #include "sim/simrun.h"
 #include "sim/simtimeline.h"
 #include "sim/simwindow.h"
+#include "uicommon/placement.h"
 #include "tests/sim/test_program.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/vcd_reader.h"
@@ -30,6 +31,15 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+
+// Places in failure messages as "x,y".
+inline void PrintTo(const QPoint &point, std::ostream *out)
+{
+    *out << point.x() << "," << point.y();
+}
 
 namespace qeb {
 namespace {
@@ -701,23 +711,124 @@ TEST_F(SimWindowTest, OpensWhereTheUserLastMovedIt)
 {
     const QString key = QString::fromLatin1(kSettingsKey);
     const QString name = QString::fromLatin1(kSimPlaceSetting);
+    // Showing alone stores nothing: nobody moved the window.
+    EXPECT_EQ(RegReadString(key, name, QString()), QString());
     window.move(window.pos() + QPoint(37, 21));
     const QPoint moved = window.pos();
+    click("CloseBtn");
     EXPECT_EQ(RegReadString(key, name, QString()),
               QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y()));
-    click("CloseBtn");
     window.move(0, 0);
     window.showModal();
     EXPECT_EQ(window.pos(), moved);
-    // A place that is no place is not used.
     click("CloseBtn");
-    for (const char *stored : {"abc", "12", "99999999,5", "1,2,3"}) {
-        RegWriteString(key, name, QString::fromLatin1(stored));
-        window.move(moved);
-        window.showModal();
-        EXPECT_EQ(window.pos(), moved) << stored;
-        click("CloseBtn");
+}
+
+// The main window a simulator opens over, somewhere in the middle of the screen.
+struct OverMainWindow
+{
+    OverMainWindow()
+    {
+        main.setGeometry(300, 200, 500, 400);
+        main.show();
     }
+    QPoint centred() const
+    {
+        return centredTopLeft(main.frameGeometry(), sim.frameGeometry().size());
+    }
+    QWidget main;
+    FakeListing listing;
+    VirtualScheduler clock;
+    TFormSim sim{&main, listing, &clock};
+};
+
+// Stored places as a hand-edited or foreign store may hold them: each is used only where it
+// is two whole numbers within reach, and the window always lies wholly on the screen.
+TEST(SimWindowPlace, AStoredPlaceIsUsedOnlyWhereItIsOneAndKeepsTheWindowOnTheScreen)
+{
+    test::ScriptedDialogs dialogs;
+    const QString key = QString::fromLatin1(kSettingsKey);
+    const QString name = QString::fromLatin1(kSimPlaceSetting);
+    OverMainWindow desktop;
+    const QRect area = desktop.main.screen()->availableGeometry();
+    struct Case
+    {
+        const char *stored;
+        // Where the frame's top left goes; nothing for centred over the main window.
+        std::optional<QPoint> at;
+    };
+    const std::optional<QPoint> centred;
+    // Beyond the lower right corner: the whole frame is brought back, borders and title too.
+    const auto corner = [&] { return QPoint(area.right() + 1, area.bottom() + 1); };
+    const Case cases[] = {
+        {"40,50", QPoint(40, 50)},
+        {" 40 , 50 ", QPoint(40, 50)},
+        {"-2147483648,5", centred},
+        {"5,-2147483648", centred},
+        {"2147483647,2147483647", centred},
+        {"2147483648,5", centred},
+        {"99999999,5", centred},
+        {"-100001,5", centred},
+        {"100000,100000", corner()},
+        {"-100000,-100000", area.topLeft()},
+        {"abc", centred},
+        {"12", centred},
+        {"12,", centred},
+        {",34", centred},
+        {"1,2,3", centred},
+        {"0x10,5", centred},
+        {"1e3,5", centred},
+        {"+7,+8", QPoint(7, 8)},
+        {"\u0661,\u0662", centred},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        RegWriteString(key, name, QString::fromUtf8(c.stored));
+        desktop.sim.showModal();
+        const QRect frame = desktop.sim.frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        if (c.at == corner())
+            EXPECT_EQ(frame.bottomRight(), area.bottomRight());
+        else
+            EXPECT_EQ(frame.topLeft(), c.at.value_or(desktop.centred()));
+        // What was stored is left as it is: nobody moved the window.
+        EXPECT_EQ(RegReadString(key, name, QString()), QString::fromUtf8(c.stored));
+        desktop.sim.CloseBtnClick();
+    }
+}
+
+// Without a stored place the simulator opens centred over the main window wherever that
+// went; only the user's move gives it a place of its own, kept across restarts.
+TEST(SimWindowPlace, CentredOverTheMainWindowUntilTheUserMovesIt)
+{
+    test::ScriptedDialogs dialogs;
+    const QString key = QString::fromLatin1(kSettingsKey);
+    const QString name = QString::fromLatin1(kSimPlaceSetting);
+    QPoint left;
+    {
+        OverMainWindow desktop;
+        for (const QPoint &mainAt : {QPoint(300, 200), QPoint(600, 100)}) {
+            desktop.main.move(mainAt);
+            desktop.sim.showModal();
+            EXPECT_EQ(desktop.sim.frameGeometry().topLeft(), desktop.centred());
+            EXPECT_EQ(RegReadString(key, name, QString()), QString());
+            desktop.sim.CloseBtnClick();
+        }
+        desktop.sim.showModal();
+        desktop.sim.move(desktop.sim.pos() + QPoint(-150, 90));
+        left = desktop.sim.frameGeometry().topLeft();
+        desktop.sim.CloseBtnClick();
+        desktop.main.move(100, 150);
+        desktop.sim.showModal();
+        EXPECT_EQ(desktop.sim.frameGeometry().topLeft(), left);
+        desktop.sim.CloseBtnClick();
+    }
+    OverMainWindow restarted;
+    restarted.sim.showModal();
+    EXPECT_EQ(restarted.sim.frameGeometry().topLeft(), left);
+    EXPECT_EQ(RegReadString(key, name, QString()),
+              QStringLiteral("%1,%2").arg(left.x()).arg(left.y()));
 }
 
 // A repaint draws a few points per pixel column, however long the run it shows.
