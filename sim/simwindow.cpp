@@ -60,6 +60,7 @@ constexpr const char *kCaption =
     QT_TRANSLATE_NOOP("qeb::TFormSim", "Simulate - experimental, no error trapping!");
 constexpr QSize kClientSize(417, 173);
 constexpr int kStatusBarHeight = 20;
+constexpr int kStatusGap = 8;
 
 constexpr QColor kHeadingColour(192, 192, 192);
 constexpr QColor kSmallLabelColour(128, 128, 128);
@@ -330,6 +331,8 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_statusBar->addWidget(m_status, 1);
     m_paused = new QLabel(m_statusBar);
     m_paused->setObjectName(QStringLiteral("LPaused"));
+    // Apart from the simulated time beside it.
+    m_paused->setContentsMargins(0, 0, kStatusGap, 0);
     m_statusBar->addPermanentWidget(m_paused);
     m_simTime = new QLabel(m_statusBar);
     m_simTime->setObjectName(QStringLiteral("LSimTime"));
@@ -484,16 +487,23 @@ void TFormSim::followFrame()
 {
     // Placed with its owner's frame until it had its own: a frame of another size places it
     // again, moments after showing, before any user can have moved it.
-    if (!isVisible() || m_placing || frameGeometry() == geometry() ||
+    if (!isVisible() || m_placing || !sizeSettled() || frameGeometry() == geometry() ||
         frameMargins(this) == m_placedFrame)
         return;
     placeWindow();
 }
 
+bool TFormSim::sizeSettled() const
+{
+    // The window has a fixed size; on the way there the window system reports others (a
+    // native window begins as a pixel), by which nothing can be placed.
+    return size() == minimumSize();
+}
+
 void TFormSim::keepWithinScreen()
 {
     const QScreen *screen = this->screen();
-    if (!screen)
+    if (!screen || !sizeSettled())
         return;
     const QRect frame = outerGeometry(this);
     const QPoint kept = keptOnScreen(frame.topLeft(), frame.size(), screen->availableGeometry());
@@ -510,7 +520,7 @@ void TFormSim::keepWithinScreen()
 void TFormSim::rememberUserPlace()
 {
     const QPoint at = outerGeometry(this).topLeft();
-    if (!isVisible() || at == m_placedAt)
+    if (!isVisible() || !sizeSettled() || at == m_placedAt)
         return;
     m_placedAt = at;
     RegWritePoint(QString::fromLatin1(kSettingsKey), QString::fromLatin1(kSimPlaceSetting), at);

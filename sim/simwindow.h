@@ -130,6 +130,8 @@ private:
     // Places the window again once the window manager's frame is known to differ from the
     // one it was placed with.
     void followFrame();
+    // Whether the window has the size it set itself, not one on the way there.
+    bool sizeSettled() const;
     // Moves the window back onto its screen where it grew past the edge.
     void keepWithinScreen();
     // Stores the window's place if the user moved it since the window last placed itself.

@@ -14,7 +14,9 @@
 #include "tests/support/layoutcheck.h"
 #include "tests/support/x_desktop.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -115,6 +117,20 @@ const WindowCase kWindows[] = {
          for (const char *button : {"TimelineBtn", "HiddenBtn"})
              QTest::mouseClick(d.sim.findChild<QPushButton *>(QLatin1String(button)),
                                Qt::LeftButton);
+         return &d.sim;
+     }},
+    {"SimulatorPausedWithTimeline",
+     [](Desktop &d) -> QWidget * {
+         // A few lines, the first run and paused after it: every status text at once.
+         for (int i = 0; i < 3; ++i)
+             d.form.AddBtnClick();
+         QTest::mouseClick(d.form.SimBtn, Qt::LeftButton);
+         d.sim.findChild<QCheckBox *>(QStringLiteral("CBLine"))->setChecked(true);
+         QTest::mouseClick(d.sim.findChild<QPushButton *>(QStringLiteral("TimelineBtn")),
+                           Qt::LeftButton);
+         QTest::mouseClick(d.sim.findChild<QPushButton *>(QStringLiteral("StartSimBtn")),
+                           Qt::LeftButton);
+         EXPECT_FALSE(d.sim.findChild<QLabel *>(QStringLiteral("LPaused"))->text().isEmpty());
          return &d.sim;
      }},
     {"PushList",
