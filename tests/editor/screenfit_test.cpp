@@ -254,7 +254,10 @@ TEST(ScreenPlace, TheSimulatorOpensCentredUntilTheUserMovesItThenWhereTheUserLef
     const QString key = QString::fromLatin1(kSettingsKey);
     const QString name = QString::fromLatin1(kSimPlaceSetting);
     const auto stored = [&] { return RegReadString(key, name, QString()).toStdString(); };
-    const auto open = [](Desktop &d) {
+    // The main window's frame as the simulator opened over it.
+    QRect mainFrame;
+    const auto open = [&mainFrame](Desktop &d) {
+        mainFrame = d.form.frameGeometry();
         QTest::mouseClick(d.form.SimBtn, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&d.sim, 30000));
         EXPECT_TRUE(framed(&d.sim));
@@ -265,8 +268,8 @@ TEST(ScreenPlace, TheSimulatorOpensCentredUntilTheUserMovesItThenWhereTheUserLef
         d.sim.CloseBtnClick();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !d.sim.isVisible(); }, 30000));
     };
-    const auto centred = [](Desktop &d) {
-        const QPoint middle = d.form.frameGeometry().center();
+    const auto centred = [&mainFrame](Desktop &d) {
+        const QPoint middle = mainFrame.center();
         const QSize size = d.sim.frameGeometry().size();
         return keptOnScreen(middle - QPoint(size.width() / 2, size.height() / 2), size,
                             d.sim.screen()->availableGeometry());
