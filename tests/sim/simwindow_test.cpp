@@ -30,6 +30,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -996,6 +997,14 @@ TEST(SimTimelinePaint, RowLabelsSayWhatHighMeans)
     EXPECT_EQ(SimTimeline::rowLabels(),
               QStringList({"Out3", "Out2", "Out1", "Out0", "PWM", "S1 pressed", "S2 pressed",
                            "In0 checked", "In1 checked", "In2 checked", "In3 checked"}));
+    // Over the labels, the tip tells how a program reads them.
+    SimTimeline timeline;
+    timeline.resize(417, timeline.sizeHint().height());
+    timeline.show();
+    QTest::mouseMove(&timeline, QPoint(3, timeline.height() / 2));
+    EXPECT_TRUE(QToolTip::text().contains(QLatin1String("a program reads a pressed button or a "
+                                                        "checked input as 0")))
+        << QToolTip::text().toStdString();
 }
 
 // A repaint draws a few points per pixel column, however long the run it shows.
