@@ -4,6 +4,7 @@
 #include "editor/history/listinghistory.h"
 #include "editor/listingview.h"
 #include "editor/mainwindow.h"
+#include "uicommon/afterfirstframe.h"
 #include "uicommon/fontscale.h"
 #include "uicommon/messages.h"
 #include "uicommon/owncolours.h"
@@ -120,6 +121,8 @@ public:
     std::unique_ptr<ProgrammingRun> run;
     QtScheduler deviceClock;
     PortDeviceWatch watch{availableSerialDevices, deviceClock, systemDeviceEvents()};
+    // Listing the devices takes a while and the first frame shows none of them.
+    AfterFirstFrame *firstListing = nullptr;
 
 private:
     TForm1 &m_form;
@@ -157,7 +160,11 @@ void TForm1::setupPort()
     for (QPushButton *button : {ResetBtn, S1Btn, S2Btn})
         button->installEventFilter(&pc);
 
-    pc.watch.setWatching(true);
+    pc.firstListing = new AfterFirstFrame(this, [&pc] {
+        // An open port keeps the list as it is until it closes.
+        if (!pc.port->isOpen())
+            pc.watch.setWatching(true);
+    });
 }
 
 void TForm1::setPortForTesting(PortLines *port, Scheduler *scheduler)
@@ -170,11 +177,17 @@ void TForm1::setSerialDevicesForTesting(std::function<std::vector<SerialDevice>(
 {
     PortControl &pc = *m_portControl;
     pc.watch.use(std::move(devices), scheduler ? *scheduler : pc.deviceClock);
+    // The made-up list is the one to follow from now on, as after the first frame.
+    pc.firstListing->now();
 }
 
 void TForm1::refreshPortDevices()
 {
-    m_portControl->watch.refresh();
+    PortControl &pc = *m_portControl;
+    if (pc.firstListing->done())
+        pc.watch.refresh();
+    else
+        pc.firstListing->now();
 }
 
 void TForm1::showPortDevice()

@@ -5,6 +5,7 @@
 #include "uicommon/fontscale.h"
 #include "uicommon/messages.h"
 #include "uicommon/placement.h"
+#include "uicommon/standardicons.h"
 #include "model/programcheck.h"
 #include "model/pushlist.h"
 
@@ -41,8 +42,8 @@ QString joined(const Lines &lines)
 TFormPushList::TFormPushList(QWidget *mainWindow)
     : QDialog(mainWindow), m_memo(new QPlainTextEdit(this)),
       m_save(
-          new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("SaveBtn"), this)),
-      m_close(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("CloseBtn"),
+          new QPushButton(standardIconWhenDrawn(this, QStyle::SP_DialogSaveButton), tr("SaveBtn"), this)),
+      m_close(new QPushButton(standardIconWhenDrawn(this, QStyle::SP_DialogCloseButton), tr("CloseBtn"),
                               this))
 {
     setObjectName(QStringLiteral("FormPushList"));
