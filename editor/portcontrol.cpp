@@ -138,6 +138,11 @@ void TForm1::setupPort()
 {
     m_portControl.reset(new PortControl(*this));
     PortControl &pc = *m_portControl;
+    pc.firstListing = new AfterFirstFrame(this, [&pc] {
+        // An open port keeps the list as it is until it closes.
+        if (!pc.port->isOpen())
+            pc.watch.setWatching(true);
+    });
 
     LPortDevice = new QLabel(m_client);
     LPortDevice->setObjectName(QStringLiteral("LPortDevice"));
@@ -159,12 +164,6 @@ void TForm1::setupPort()
     connect(CompletedBtn, &QAbstractButton::clicked, this, &TForm1::CompletedBtnClick);
     for (QPushButton *button : {ResetBtn, S1Btn, S2Btn})
         button->installEventFilter(&pc);
-
-    pc.firstListing = new AfterFirstFrame(this, [&pc] {
-        // An open port keeps the list as it is until it closes.
-        if (!pc.port->isOpen())
-            pc.watch.setWatching(true);
-    });
 }
 
 void TForm1::setPortForTesting(PortLines *port, Scheduler *scheduler)
@@ -192,6 +191,12 @@ void TForm1::refreshPortDevices()
 
 void TForm1::showPortDevice()
 {
+    // Until the devices are listed the label knows nothing to say.
+    if (!m_portControl->firstListing->done()) {
+        LPortDevice->clear();
+        LPortDevice->setToolTip({});
+        return;
+    }
     const QString text = portEntryLabel(m_portControl->entry(CBCOMPort->currentIndex()));
     LPortDevice->setToolTip(text);
     LPortDevice->setText(
