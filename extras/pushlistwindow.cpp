@@ -127,6 +127,9 @@ bool TFormPushList::showFor(const Lines &listing, const QString &program)
     if (m_stayOnTop && m_stayOnTop())
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowModality(Qt::ApplicationModal);
+    // Mapped at a size that fits: a window manager may not take a resize that comes while it
+    // maps the window.
+    resize(size().boundedTo(roomOnScreen(this)));
     show();
     return true;
 }
