@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Processor time the desktop program takes from its start until it is idle, with a long
 # program as the last file: 20 000 lines may cost at most twice what 1 000 lines cost, and
-# with 100 000 lines the window is up within a second. A first start, measured against a bare
-# Qt window started the same way, may take at most 1.5 times what the bare window takes.
+# with 100 000 lines the window is up within a second. A first start may take until its first
+# frame at most 1.5 times the processor time a bare Qt window started the same way takes.
 #   bench/startup.fig.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
