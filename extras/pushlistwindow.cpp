@@ -1,15 +1,15 @@
 #include "extras/pushlistwindow.h"
 
-#include "extras/worksheet.h"
-#include "model/programcheck.h"
-#include "model/pushlist.h"
-#include "model/translated.h"
 #include "uicommon/documentfiles.h"
 #include "uicommon/fixedpitch.h"
 #include "uicommon/fontscale.h"
 #include "uicommon/messages.h"
 #include "uicommon/placement.h"
 #include "uicommon/standardicons.h"
+#include "model/programcheck.h"
+#include "model/pushlist.h"
+#include "model/translated.h"
+#include "extras/worksheet.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -127,9 +127,6 @@ bool TFormPushList::showFor(const Lines &listing, const QString &program)
     if (m_stayOnTop && m_stayOnTop())
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowModality(Qt::ApplicationModal);
-    // Mapped at a size that fits: a window manager may not take a resize that comes while it
-    // maps the window.
-    resize(size().boundedTo(roomOnScreen(this)));
     show();
     return true;
 }
@@ -150,8 +147,8 @@ void TFormPushList::FormShow()
 
 void TFormPushList::SaveBtnClick()
 {
-    const QString name = userDialogs().saveFileName(
-        this, tr(kTextFileFilter), besideProgram(m_program, QStringLiteral("txt")));
+    const QString name = userDialogs().saveFileName(this, tr(kTextFileFilter),
+                                                    besideProgram(m_program, QStringLiteral("txt")));
     if (name.isEmpty())
         return;
     writeTextFileOrReport(name, m_text);
