@@ -10,6 +10,7 @@
 #include "editor/mainwindow.h"
 #include "extras/aboutwindow.h"
 #include "extras/pushlistwindow.h"
+#include "link/stopsignals.h"
 #include "model/common.h"
 #include "sim/simwindow.h"
 #include "uicommon/interfacelanguage.h"
@@ -57,6 +58,7 @@ struct Program
     qeb::TFormAbout about{&form1};
     qeb::TFormPushList pushList{&form1};
     std::unique_ptr<qeb::TFormSim> sim;
+    const qeb::StopSignals stopSignals;
     Program()
     {
         form1.setAboutWindow(&about);
