@@ -249,12 +249,12 @@
 <context>
     <name>qeb::Jumps</name>
     <message>
-        <source>%1 at %2 leads to line %3, outside the program</source>
-        <translation>%1 in %2 führt zu Zeile %3, außerhalb des Programms</translation>
+        <source>%1 at %2 leads to address %3, outside the program</source>
+        <translation>%1 in %2 führt zu Adresse %3, außerhalb des Programms</translation>
     </message>
     <message>
-        <source>jump leads to line %1, outside the program</source>
-        <translation>Sprung führt zu Zeile %1, außerhalb des Programms</translation>
+        <source>jump leads to address %1, outside the program</source>
+        <translation>Sprung führt zu Adresse %1, außerhalb des Programms</translation>
     </message>
 </context>
 <context>
@@ -344,8 +344,8 @@
         <translation>Codebyte &quot;%1&quot; bedeutet &quot;%2&quot;, nicht &quot;%3&quot;</translation>
     </message>
     <message>
-        <source>Line %1: %2</source>
-        <translation>Zeile %1: %2</translation>
+        <source>Address %1: %2</source>
+        <translation>Adresse %1: %2</translation>
     </message>
 </context>
 <context>
