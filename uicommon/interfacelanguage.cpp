@@ -51,9 +51,31 @@ QString interfaceLanguageFor(const QStringList &uiLanguages)
     return QString::fromLatin1(kSourceLanguage);
 }
 
+LocaleEnvironment processLocaleEnvironment()
+{
+    return {qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
+            qEnvironmentVariable("LANG"), qEnvironmentVariable("LANGUAGE")};
+}
+
+QStringList uiLanguagesOf(const LocaleEnvironment &environment)
+{
+    QString messages = environment.lcAll;
+    if (messages.isEmpty())
+        messages = environment.lcMessages;
+    if (messages.isEmpty())
+        messages = environment.lang;
+    // Only the bare names: "C.UTF-8" is a locale of its own, which gettext translates for.
+    if (messages.isEmpty() || messages == QLatin1String("C") || messages == QLatin1String("POSIX"))
+        return {QStringLiteral("C")};
+    QStringList languages = environment.language.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    languages << messages;
+    return languages;
+}
+
 QString installInterfaceLanguage(QCoreApplication &app)
 {
-    const QString language = interfaceLanguageFor(QLocale::system().uiLanguages());
+    // Not QLocale::system().uiLanguages(): it takes LANGUAGE under the C locale too.
+    const QString language = interfaceLanguageFor(uiLanguagesOf(processLocaleEnvironment()));
     installCatalogues(app, language);
     return language;
 }
