@@ -119,6 +119,15 @@ bool stderrIsTerminal()
 #endif
 }
 
+bool stdoutIsTerminal()
+{
+#ifdef Q_OS_UNIX
+    return isatty(STDOUT_FILENO) == 1;
+#else
+    return false;
+#endif
+}
+
 // Prints a run's progress on stderr: on a terminal one bar redrawn in place with the line being
 // transferred, otherwise a plain line for every step worth a line.
 class ProgressPrinter final : public ProgrammingRunObserver
@@ -142,6 +151,20 @@ public:
     }
 
     bool failed() const { return m_failed; }
+    bool onTerminal() const { return m_terminal; }
+
+    // Takes the bar off its line, so that a text printed on the same terminal gets the line
+    // to itself; showBar() draws it again below that text.
+    void hideBar()
+    {
+        if (m_barShown)
+            std::cerr << "\r\x1b[K" << std::flush;
+    }
+    void showBar()
+    {
+        if (m_barShown)
+            std::cerr << m_bar << "\x1b[K" << std::flush;
+    }
 
     // Ends the bar's line so that later messages start on their own.
     void endBar()
@@ -232,7 +255,7 @@ std::optional<int> parse(const Args &args, Options &options)
             }
         } else if (arg == "--dry-run") {
             options.dryRun = true;
-        } else if (arg == "--real-time") {
+        } else if (arg == "--real-time" || arg == "--realtime") {
             options.realTime = true;
         } else if (const auto error = takeFileOperand("program", arg, options.file)) {
             return error;
@@ -257,12 +280,12 @@ int refused(const Options &options, const StartResult &result)
     return kExitRunFailed;
 }
 
-// Enters lines through port in real time, showing the progress; a stop signal cuts the run
-// short. The port is open.
-int runLive(const Options &options, const Lines &lines, PortLines &port, QtScheduler &clock)
+// Enters lines through port in real time, showing the progress with printer; a stop signal
+// cuts the run short. The port is open.
+int runLive(const Options &options, PortLines &port, QtScheduler &clock,
+            ProgressPrinter &printer, const Lines &lines)
 {
     ProgrammingRun run(port, clock);
-    ProgressPrinter printer(lines, stderrIsTerminal());
     run.setObserver(&printer);
 
     const StopSignalCatcher catcher;
@@ -321,12 +344,19 @@ int dryRun(const Options &options, const Lines &lines)
     const Scheduler &clock = options.realTime ? static_cast<const Scheduler &>(realClock)
                                               : static_cast<const Scheduler &>(virtualClock);
     RecordingPortLines port(clock);
-    port.setListener([](const PortEvent &event) {
+    ProgressPrinter printer(lines, stderrIsTerminal());
+    // With the bar and the changes on one terminal, each change gets a line of its own.
+    const bool oneTerminal = options.realTime && printer.onTerminal() && stdoutIsTerminal();
+    port.setListener([&printer, oneTerminal](const PortEvent &event) {
+        if (oneTerminal)
+            printer.hideBar();
         std::cout << event.at << "\t" << portEventText(event).toStdString() << "\n" << std::flush;
+        if (oneTerminal)
+            printer.showBar();
     });
     port.open(QString(), QString());
     if (options.realTime)
-        return runLive(options, lines, port, realClock);
+        return runLive(options, port, realClock, printer, lines);
 
     ProgrammingRun run(port, virtualClock);
     const StartResult result = run.start(lines, options.speed);
@@ -364,7 +394,8 @@ int runOnPort(const Options &options, const Lines &lines)
         return kExitUsage;
     }
     QtScheduler clock{nullptr, QtScheduler::Precision::SubMillisecond};
-    return runLive(options, lines, port, clock);
+    ProgressPrinter printer(lines, stderrIsTerminal());
+    return runLive(options, port, clock, printer, lines);
 }
 
 } // namespace

@@ -32,6 +32,7 @@ for path in ./usr/bin/qeb ./usr/bin/qeb-programmer \
     ./usr/share/mime/packages/$id.xml \
     ./usr/share/metainfo/$id.metainfo.xml \
     ./usr/share/man/man1/qeb.1.gz ./usr/share/man/man1/qeb-programmer.1.gz \
+    ./usr/share/bash-completion/completions/qeb \
     ./usr/share/doc/qeb-programmer/copyright ./usr/share/doc/qeb-programmer/changelog.gz \
     ./usr/share/doc/qeb-programmer/manual/index.html \
     ./usr/share/doc/qeb-programmer/manual/de/index.html \

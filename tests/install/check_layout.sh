@@ -20,6 +20,7 @@ share/mime/packages/$id.xml
 share/metainfo/$id.metainfo.xml
 share/man/man1/qeb.1.gz
 share/man/man1/qeb-programmer.1.gz
+share/bash-completion/completions/qeb
 share/doc/qeb-programmer/copyright
 share/doc/qeb-programmer/changelog.gz
 share/doc/qeb-programmer/manual/index.html
