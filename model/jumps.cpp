@@ -197,9 +197,10 @@ std::string outsideJumpWarning(const JumpArrow &jump)
 
 std::string outsideJumpProblem(const JumpArrow &jump)
 {
-    return translated("qeb::Jumps",
-                      QT_TRANSLATE_NOOP("qeb::Jumps", "jump leads to address %1, outside the program"),
-                      {targetText(jump.target)});
+    return translated(
+        "qeb::Jumps",
+        QT_TRANSLATE_NOOP("qeb::Jumps", "jump leads to address %1, outside the program"),
+        {targetText(jump.target)});
 }
 
 } // namespace qeb

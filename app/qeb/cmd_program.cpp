@@ -282,8 +282,8 @@ int refused(const Options &options, const StartResult &result)
 
 // Enters lines through port in real time, showing the progress with printer; a stop signal
 // cuts the run short. The port is open.
-int runLive(const Options &options, PortLines &port, QtScheduler &clock,
-            ProgressPrinter &printer, const Lines &lines)
+int runLive(const Options &options, PortLines &port, QtScheduler &clock, ProgressPrinter &printer,
+            const Lines &lines)
 {
     ProgrammingRun run(port, clock);
     run.setObserver(&printer);

@@ -201,10 +201,10 @@ TEST(QebSimVcd, ADumpThatCannotBeWrittenIsReportedBeforeTheRun)
     // A target that can be written is checked without a trace: the folder holds the dump only.
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0777), 0);
     const QString good = locked + QStringLiteral("/out.vcd");
-    EXPECT_EQ(
-        qeb::test::runAsUser(QStringLiteral(QEB_CLI), {"sim", program, "--quiet", "--vcd", good}, env)
-            .status,
-        0);
+    EXPECT_EQ(qeb::test::runAsUser(QStringLiteral(QEB_CLI),
+                                   {"sim", program, "--quiet", "--vcd", good}, env)
+                  .status,
+              0);
     EXPECT_EQ(entries(locked), QStringList{"out.vcd"});
 }
 

@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "04  1c  Port 12", "05  e   Return ", "06  81  Page 1", "07  b2  D * 2",
                     "08  80  Page 0", "09  a8  C * 8"},
                    {{1, 4, 1}, {2, 0, 0}, {3, 0, 2}, {7, 18, 0}, {9, 8, 0}},
-                   {"", "", "", "", "", "", "", "D * 2 at 07 leads to address 12, outside the program",
-                    "", ""}},
+                   {"", "", "", "", "", "", "",
+                    "D * 2 at 07 leads to address 12, outside the program", "", ""}},
         // Deeper nesting than the strip has lanes for shares the outermost lane.
         GutterCase{"DeepNesting",
                    {"00  13  Port 3", "01  31  Jump -1", "02  32  Jump -2", "03  33  Jump -3",

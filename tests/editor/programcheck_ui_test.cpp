@@ -91,9 +91,10 @@ TEST_F(ProgramCheckTest, OpeningADamagedFileShowsTheFindingsOnceAndMarksTheirLin
     // Read as always: nothing mended, nothing left out.
     EXPECT_EQ(form.lines(), kDamaged);
     EXPECT_EQ(dialogs.texts(),
-              QStringList{kIntroduction + "Address 01: 'g' is not a valid integer value.\n"
-                                          "Address 02: address \"05\" should be \"02\"\n"
-                                          "Address 03: jump leads to address -01, outside the program"});
+              QStringList{kIntroduction +
+                          "Address 01: 'g' is not a valid integer value.\n"
+                          "Address 02: address \"05\" should be \"02\"\n"
+                          "Address 03: jump leads to address -01, outside the program"});
     EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Warning);
     EXPECT_EQ(markedRows(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(tipAt(3), "Address 03: jump leads to address -01, outside the program");
@@ -111,8 +112,9 @@ TEST_F(ProgramCheckTest, OpeningADamagedFileShowsTheFindingsOnceAndMarksTheirLin
 
     dialogs.clear();
     pressInListing(Qt::Key_F7);
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{kIntroduction + "Address 02: jump leads to address -02, outside the program"});
+    EXPECT_EQ(
+        dialogs.texts(),
+        QStringList{kIntroduction + "Address 02: jump leads to address -02, outside the program"});
 
     clickLine(2);
     pressInListing(Qt::Key_Delete);
@@ -152,23 +154,17 @@ TEST_P(MarksFollowHistory, UndoBringsTheMarkBackWithTheLine)
 
 INSTANTIATE_TEST_SUITE_P(
     ProgramCheckTest, MarksFollowHistory,
-    ::testing::Values(UndoCase{"ReplaceTheLineOutOfTurn",
-                               [](ProgramCheckTest &f) {
-                                   f.replaceWithPort(2);
-                               },
-                               {1, 3}},
-                      UndoCase{"ReplaceTheJumpOutside",
-                               [](ProgramCheckTest &f) {
-                                   f.replaceWithPort(3);
-                               },
-                               {1}},
-                      // Renumbering mends the line below: Undo puts back two lines at once.
-                      UndoCase{"RemoveTheBadDigit",
-                               [](ProgramCheckTest &f) {
-                                   f.clickLine(1);
-                                   f.click(f.form.RemoveBtn);
-                               },
-                               {2}}),
+    ::testing::Values(
+        UndoCase{
+            "ReplaceTheLineOutOfTurn", [](ProgramCheckTest &f) { f.replaceWithPort(2); }, {1, 3}},
+        UndoCase{"ReplaceTheJumpOutside", [](ProgramCheckTest &f) { f.replaceWithPort(3); }, {1}},
+        // Renumbering mends the line below: Undo puts back two lines at once.
+        UndoCase{"RemoveTheBadDigit",
+                 [](ProgramCheckTest &f) {
+                     f.clickLine(1);
+                     f.click(f.form.RemoveBtn);
+                 },
+                 {2}}),
     test::CaseName());
 
 TEST_F(ProgramCheckTest, CheckProgramSaysSoWhenThereIsNothingToFindAndListsTheRestByCount)
@@ -197,8 +193,9 @@ TEST_F(ProgramCheckTest, CheckProgramSaysSoWhenThereIsNothingToFindAndListsTheRe
     EXPECT_EQ(shown[1], "Address 00: address \"7F\" should be \"00\"");
     EXPECT_EQ(shown.last(), "and 118 more"); // line 128 is at home at 7F
     form.ListBox1->scrollToItem(form.ListBox1->item(128));
-    EXPECT_EQ(tipAt(128), "Address 80: address \"7F\" should be \"80\"\nAddress 80: the program has "
-                          "130 lines; the controller holds at most 128");
+    EXPECT_EQ(tipAt(128),
+              "Address 80: address \"7F\" should be \"80\"\nAddress 80: the program has "
+              "130 lines; the controller holds at most 128");
 }
 
 } // namespace

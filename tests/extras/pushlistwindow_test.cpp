@@ -7,12 +7,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QDir>
-#include <QPrintPreviewDialog>
 #include <QFile>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
