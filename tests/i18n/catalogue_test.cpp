@@ -203,6 +203,10 @@ TEST(InterfaceLanguage, TheEnvironmentChoosesAsGettextDoes)
         {{us, de, de, {}}, "en"},
         {{de, c, c, {}}, "de"},
         {{{}, {}, QStringLiteral("fr_FR.UTF-8"), {}}, "en"},
+        // Whatever the variables hold: only the first entries count, and no name of any size.
+        {{{}, {}, us, QStringLiteral("fr:").repeated(200000) + QStringLiteral("de")}, "en"},
+        {{{}, {}, us, QStringLiteral("d").repeated(100) + QStringLiteral(":de")}, "de"},
+        {{{}, {}, QStringLiteral("de_DE").repeated(1000), QStringLiteral("de")}, "en"},
     };
     for (const Case &t : cases) {
         const LocaleEnvironment &e = t.environment;
