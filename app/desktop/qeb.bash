@@ -58,7 +58,7 @@ _qeb()
     check) options="--help" ;;
     pushlist) options="-o --output --help" ;;
     ports) options="--json --help" ;;
-    program) options="--port --dry-run --real-time --speed --repeat --help" ;;
+    program) options="--port --dry-run --real-time --speed --repeat --on-replug --help" ;;
     sim) options="--set --at --max-steps --real-time --quiet --vcd --help" ;;
     *) return ;;
     esac
