@@ -7,10 +7,12 @@
 #include "core/portdevices.h"
 #include "logic/programmingplan.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <climits>
 #include <iterator>
+#include <optional>
 
 namespace qeb {
 
@@ -79,6 +81,8 @@ inline constexpr NumberSetting kTransferSpeedValue{
     kTransferSpeed, 0, int(std::size(kTransferSpeedItems)) - 1, 0};
 inline constexpr const char *kLoadedFileDefault = "Unnamed";
 inline constexpr FlagSetting kHintValue{kHint, false};
+// A stored simulator place further out than this is no place on any desktop.
+inline constexpr int kFarthestSimPlace = 100000;
 // One of the simulator's four speeds, real time by default.
 inline constexpr NumberSetting kSimSpeedValue{kSimSpeed, 0, 3, 0};
 
@@ -101,6 +105,8 @@ bool RegWriteString(const QString &key, const QString &name, const QString &text
 bool RegWriteInteger(const QString &key, const QString &name, int number);
 // Written as the number 0 or 1.
 bool RegWriteBool(const QString &key, const QString &name, bool flag);
+// Written as the text "x,y".
+bool RegWritePoint(const QString &key, const QString &name, const QPoint &point);
 
 // A file name (decoded as by decodeFileName). A name that is valid UTF-8 is stored as a
 // string like any text; any other is stored as its bytes, since a text store cannot keep them.
@@ -127,6 +133,10 @@ bool RegReadSetting(const QString &key, const FlagSetting &value);
 QString RegReadFileName(const QString &key, const QString &name, const QString &defaultName);
 // True for any non-zero number.
 bool RegReadBool(const QString &key, const QString &name, bool defaultFlag);
+// A point stored by RegWritePoint, each coordinate within [lowest, highest]; nothing when it is
+// missing, is not two whole numbers, or either lies outside.
+std::optional<QPoint> RegReadPointIn(const QString &key, const QString &name, int lowest,
+                                     int highest);
 
 // Points every access at an INI file instead of the platform's per-user store, so tests never
 // touch the user's real settings. An empty path returns to the platform's store.
