@@ -227,4 +227,5 @@ EMSCRIPTEN_BINDINGS(qeb_web)
     emscripten::function("selectorItems", &selectorItems);
     emscripten::function("maxFileBytes", &maxFileBytes);
     emscripten::function("rowInfoCaption", &rowInfoCaption);
+    emscripten::function("saveAsFinalName", &saveAsFinalName);
 }

@@ -40,6 +40,7 @@ interface QebLogicModule {
     selectorItems(command: number): Uint8Array[];
     maxFileBytes(): number;
     rowInfoCaption(selected: number): string;
+    saveAsFinalName(chosen: string): string;
 }
 
 declare function QebLogic(): Promise<QebLogicModule>;

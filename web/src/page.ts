@@ -244,7 +244,7 @@ class Page {
     }
 
     private saveName(): string {
-        return this.baseName() + ".qeb";
+        return this.logic.saveAsFinalName(this.name === "" ? "program" : this.name);
     }
 
     private async openChosen(event: Event): Promise<void> {

@@ -344,16 +344,16 @@ describe('the check', () => {
             [Number(item.dataset.line), item.textContent]));
         const tool = spawnSync(qeb, ['check', file]);
         assert.equal(tool.status, 1);
+        // The tool names the file's line (from 1) and the address the listing shows.
         const expected = tool.stdout.toString('utf8').trim().split('\n').map((line) => {
-            const [, number, message] = /^.*:(\d+): (.*)$/.exec(line);
-            return [Number(number) - 1, message];
+            const [, number, address, message] = /^.*:(\d+): address ([0-9A-F]{2}): (.*)$/.exec(line);
+            return [Number(number) - 1, `Address ${address}: ${message}`];
         });
         assert.equal(found.length, 2);
-        found.forEach(([line, text], i) => {
-            assert.equal(line, expected[i][0]);
-            // The tool ends its messages with a full stop, as an error box does.
-            assert.equal(text.replace(/\.?$/, '.'), `Line ${line + 1}: ${expected[i][1]}`.replace(/\.?$/, '.'));
-        });
+        // The tool ends its messages with a full stop, as an error box does.
+        const stopped = (text) => text.replace(/\.?$/, '.');
+        assert.deepEqual(found.map(([line, text]) => [line, stopped(text)]),
+                         expected.map(([line, text]) => [line, stopped(text)]));
         const marked = await page.$$eval('#ListBox1 option', (options) =>
             options.map((option, i) => option.classList.contains('finding') ? i : -1).filter((i) => i >= 0));
         assert.deepEqual(marked, [1, 2]);
