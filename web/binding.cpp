@@ -5,9 +5,11 @@
 #include "core/programfile.h"
 #include "logic/instructionset.h"
 #include "logic/listing.h"
+#include "logic/machine.h"
 #include "logic/programcheck.h"
 #include "logic/programtext.h"
 #include "logic/pushlist.h"
+#include "logic/runstepper.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -146,6 +148,7 @@ public:
     }
 
     val fileBytes() const { return bytesOf(joinLines(m_lines)); }
+    const Lines &lines() const { return m_lines; }
 
     // The push list as it is shown and saved, or its conversion message and line.
     val pushList() const
@@ -191,6 +194,69 @@ private:
     int m_current = -1;
 };
 
+// A simulation run stepped line by line with Next, from the state the simulator has when it
+// is first shown. It runs its own copy of the listing, so editing meanwhile changes nothing.
+class WebSim
+{
+public:
+    void begin(const WebListing &listing)
+    {
+        m_stepper.forget();
+        m_lines = listing.lines();
+        m_stepper.begin(m_view);
+        m_steps = 0;
+        m_waited = 0;
+    }
+
+    bool canStep() const { return m_stepper.inListing(); }
+
+    // Executes the line at PC; says the fault's message when it could not be executed.
+    std::string next()
+    {
+        if (!canStep())
+            return {};
+        const StepResult result = m_stepper.executeLine();
+        if (result.outcome != StepOutcome::Executed)
+            return result.fault;
+        ++m_steps;
+        m_waited += result.wait;
+        return {};
+    }
+
+    // What the simulator shows: the executed line, A B C D, the lamps, the PWM level and the
+    // waits so far.
+    val state() const
+    {
+        val result = val::object();
+        result.set("steps", static_cast<double>(m_steps));
+        const int line = m_stepper.shownLine();
+        result.set("line", line);
+        result.set("text", line >= 0 && line < static_cast<int>(m_lines.size())
+                               ? bytesOf(m_lines[static_cast<std::size_t>(line)])
+                               : bytesOf({}));
+        val variables = val::array();
+        for (auto v : {SimMachine::A, SimMachine::B, SimMachine::C, SimMachine::D})
+            variables.call<void>("push", m_machine.variable(v).shown());
+        result.set("variables", variables);
+        val outputs = val::array();
+        for (int k = 0; k < kOutputCount; ++k)
+            outputs.call<void>("push", m_machine.output(k));
+        result.set("outputs", outputs);
+        result.set("pwm", static_cast<int>(m_machine.pwmLevel()));
+        result.set("waited", static_cast<double>(m_waited));
+        return result;
+    }
+
+private:
+    SimMachine m_machine;
+    InputState m_inputs;
+    RunStepper m_stepper{m_machine, m_inputs};
+    Lines m_lines;
+    LinesView m_view{m_lines};
+    std::int64_t m_steps = 0;
+    Millis m_waited = 0;
+};
+
 val selectorItems(int command)
 {
     return listOf(command < 0 ? commandSelectorItems() : valueItems(command));
@@ -223,6 +289,12 @@ EMSCRIPTEN_BINDINGS(qeb_web)
         .function("fileBytes", &WebListing::fileBytes)
         .function("pushList", &WebListing::pushList)
         .function("findings", &WebListing::findings);
+    emscripten::class_<WebSim>("WebSim")
+        .constructor<>()
+        .function("begin", &WebSim::begin)
+        .function("canStep", &WebSim::canStep)
+        .function("next", &WebSim::next)
+        .function("state", &WebSim::state);
     // Command selector items for -1, otherwise the value items of a command number.
     emscripten::function("selectorItems", &selectorItems);
     emscripten::function("maxFileBytes", &maxFileBytes);

@@ -35,8 +35,26 @@ interface WebListing {
     findings(): Finding[];
 }
 
+interface SimState {
+    steps: number;
+    line: number;
+    text: Uint8Array;
+    variables: string[];
+    outputs: boolean[];
+    pwm: number;
+    waited: number;
+}
+
+interface WebSim {
+    begin(listing: WebListing): void;
+    canStep(): boolean;
+    next(): string;
+    state(): SimState;
+}
+
 interface QebLogicModule {
     WebListing: { new (): WebListing };
+    WebSim: { new (): WebSim };
     selectorItems(command: number): Uint8Array[];
     maxFileBytes(): number;
     rowInfoCaption(selected: number): string;

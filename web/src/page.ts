@@ -61,12 +61,15 @@ class Page {
     private readonly fileName = element<HTMLElement>("LFileName");
     private readonly findings = element<HTMLUListElement>("Findings");
     private readonly pushListView = element<HTMLElement>("PushListView");
+    private readonly sim: WebSim;
+    private readonly nextBtn = element<HTMLButtonElement>("NextBtn");
     // The editor's selectors differ from the line they were filled from.
     private pending = false;
     private name = "";
 
     constructor(private readonly logic: QebLogicModule) {
         this.listing = new logic.WebListing();
+        this.sim = new logic.WebSim();
         this.fillSelector(this.commandBox, logic.selectorItems(-1));
         this.commandBox.selectedIndex = 0;
         this.wire();
@@ -104,6 +107,11 @@ class Page {
         element<HTMLButtonElement>("SaveBtn").addEventListener("click", () =>
             download(this.listing.fileBytes(), this.saveName(), "application/octet-stream"));
         element<HTMLButtonElement>("PushListSaveBtn").addEventListener("click", () => this.savePushList());
+        element<HTMLButtonElement>("SimBtn").addEventListener("click", () => {
+            this.sim.begin(this.listing);
+            this.showSim("");
+        });
+        this.nextBtn.addEventListener("click", () => this.showSim(this.sim.next()));
         this.findings.addEventListener("click", (event) => {
             const item = (event.target as HTMLElement).closest("li");
             if (item && item.dataset.line)
@@ -245,6 +253,20 @@ class Page {
 
     private saveName(): string {
         return this.logic.saveAsFinalName(this.name === "" ? "program" : this.name);
+    }
+
+    // The simulator's state after a step (or its start); fault is the step's message.
+    private showSim(fault: string): void {
+        const state = this.sim.state();
+        state.outputs.forEach((on, k) => {
+            const lamp = element<HTMLElement>("Out" + k);
+            lamp.classList.toggle("on", on);
+        });
+        element<HTMLElement>("LPWM").textContent = String(state.pwm);
+        ["A", "B", "C", "D"].forEach((name, v) => (element<HTMLElement>("LVar" + name).textContent = state.variables[v]));
+        element<HTMLElement>("SimLine").textContent = state.steps > 0 ? latin1(state.text) : "";
+        this.nextBtn.disabled = !this.sim.canStep();
+        this.say(fault);
     }
 
     private async openChosen(event: Event): Promise<void> {

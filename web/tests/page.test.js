@@ -366,3 +366,39 @@ describe('the check', () => {
         assert.match(shown, /'g' is not a valid integer value$/);
     });
 });
+
+describe('the simulator', () => {
+    it('steps with Next as the tool runs, lamps and variables alike', async () => {
+        const cases = [
+            { file: path.join(examples, 'blink.qeb'), steps: 7 },
+            { file: path.join(examples, 'counter.qeb'), steps: 40 },
+            { file: path.join(examples, 'blink_four_times.qeb'), steps: 60 },
+        ];
+        for (const c of cases) {
+            await freshPage();
+            await openFile(c.file);
+            const name = path.basename(c.file);
+            // step, line, A B C D, lamps Out3..Out0, PWM level; the waits so far left aside.
+            const tool = spawnSync(qeb, ['sim', c.file, '--max-steps', String(c.steps)]);
+            const rows = tool.stdout.toString('latin1').trim().split('\n')
+                .filter((row) => /^\d+\t/.test(row)).map((row) => row.split('\t').slice(0, 8).join('\t'));
+            assert.ok(rows.length > 0, name);
+            await page.click('#SimBtn');
+            const shown = [];
+            while (!(await page.$eval('#NextBtn', (button) => button.disabled)) && shown.length < c.steps) {
+                await page.click('#NextBtn');
+                shown.push(await page.evaluate((step) => {
+                    const text = (id) => document.getElementById(id).textContent;
+                    const line = text('SimLine').slice(0, 2).toLowerCase();
+                    const lamps = [3, 2, 1, 0].map((k) =>
+                        document.getElementById('Out' + k).classList.contains('on') ? '1' : '0').join('');
+                    return [step, line, text('LVarA'), text('LVarB'), text('LVarC'), text('LVarD'), lamps,
+                            text('LPWM')].join('\t');
+                }, shown.length + 1));
+            }
+            assert.deepEqual(shown, rows.map((row) => row.replace(/^(\d+\t)(..)/, (all, step, line) =>
+                step + line.toLowerCase())), name);
+        }
+        assert.deepEqual(pageFaults, []);
+    });
+});
