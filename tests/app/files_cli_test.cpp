@@ -77,6 +77,30 @@ TEST_P(PushlistOut, FailsWithTheOldFileKeptOrWritesWithoutReplacing)
 
 INSTANTIATE_TEST_SUITE_P(Targets, PushlistOut, ::testing::ValuesIn(kAllTargets), targetCaseName);
 
+// The simulator's dump replaces its file as every other writer does, and leaves every other
+// name in the folder alone.
+class VcdOut : public ::testing::TestWithParam<OsTarget>
+{
+};
+
+TEST_P(VcdOut, ReplacesTheFileAndNothingElse)
+{
+    OsTargetFolder target(GetParam(), "trace.vcd", kOld);
+    if (target.skipReason())
+        GTEST_SKIP() << *target.skipReason();
+    const ProcessResult run = runProcess(
+        {kQeb, "sim", testFile("sim", "ports.qeb").toStdString(), "--quiet", "--vcd", target.path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFileBytes(target.path).rfind("$version", 0), 0u) << readFileBytes(target.path);
+    EXPECT_TRUE(target.sameNames()) << "no temporary file, no other name";
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, VcdOut,
+                         ::testing::Values(OsTarget::NonUtf8Name, OsTarget::LookAlikes,
+                                           OsTarget::NoUnnamedFiles),
+                         targetCaseName);
+
 TEST(PushlistStdout, DashAndDevStdoutPrintTheFileAndAnEmptyNameIsAUsageError)
 {
     const std::string program = fixturePath("good.qeb");
