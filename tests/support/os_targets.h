@@ -176,10 +176,9 @@ inline std::string targetCaseName(const ::testing::TestParamInfo<OsTarget> &test
     return targetName(test.param);
 }
 
-inline const OsTarget kAllTargets[] = {OsTarget::SizeLimit,   OsTarget::FullDisk,
-                                       OsTarget::Fifo,        OsTarget::DeviceNode,
-                                       OsTarget::NonUtf8Name, OsTarget::LookAlikes,
-                                       OsTarget::NoUnnamedFiles};
+inline const OsTarget kAllTargets[] = {
+    OsTarget::SizeLimit,   OsTarget::FullDisk,   OsTarget::Fifo,          OsTarget::DeviceNode,
+    OsTarget::NonUtf8Name, OsTarget::LookAlikes, OsTarget::NoUnnamedFiles};
 
 // A temporary folder holding one write target of a kind, with what it held before:
 // - SizeLimit: a regular file with old content; the writer runs under sizeLimit bytes.
@@ -325,10 +324,11 @@ private:
     void addLookAlikes(const std::string &name)
     {
         const std::string stem = folder + "/." + name;
-        std::vector<std::string> files = {stem + ".backup", stem + ".draft1",
-                                          stem + ".2024ok", stem + ".qeb-tmp-abc12",
-                                          stem + ".qeb-tmp-abc1234", stem + ".qeb-tmp-ABC123",
-                                          stem + "qeb-tmp-abc123", folder + "/.other.qeb-tmp-abc123"};
+        std::vector<std::string> files = {
+            stem + ".backup",          stem + ".draft1",
+            stem + ".2024ok",          stem + ".qeb-tmp-abc12",
+            stem + ".qeb-tmp-abc1234", stem + ".qeb-tmp-ABC123",
+            stem + "qeb-tmp-abc123",   folder + "/.other.qeb-tmp-abc123"};
         const std::string foreign = stem + ".qeb-tmp-f0r31g";
         if (::geteuid() == 0)
             files.push_back(foreign);
