@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace qeb {
 
+class ScreenRoom;
+
 // Shows the push list of a listing; created once at start and only shown and hidden.
 class TFormPushList final : public QDialog
 {
@@ -36,12 +38,17 @@ protected:
 
 private:
     void FormShow();
+    // Keeps the window to the room its screen has, once framed and whenever that room changes.
+    void fitToScreen();
 
     QPlainTextEdit *m_memo;
     QPushButton *m_save;
     QPushButton *m_close;
     Lines m_text;
     std::function<bool()> m_stayOnTop;
+    ScreenRoom *m_room;
+    // Shown, but not yet framed by the window manager: its place is still a guess.
+    bool m_placing = false;
 };
 
 } // namespace qeb

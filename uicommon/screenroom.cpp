@@ -21,9 +21,8 @@ QSize ScreenRoom::room() const
     const QScreen *screen = m_window->screen();
     if (!screen)
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const bool framed = m_window->frameGeometry() != m_window->geometry();
     return screen->availableGeometry()
-        .marginsRemoved(framed ? frameMargins(m_window) : m_assumedFrame)
+        .marginsRemoved(isFramed(m_window) ? frameMargins(m_window) : m_assumedFrame)
         .size();
 }
 
@@ -42,6 +41,9 @@ bool ScreenRoom::eventFilter(QObject *watched, QEvent *event)
             check();
             break;
         case QEvent::Move: // also where the window manager frames the window
+        // The frame may come without a move (the window stays where it was asked to be): a
+        // window manager activates a window it has framed.
+        case QEvent::WindowActivate:
             check();
             break;
         default:

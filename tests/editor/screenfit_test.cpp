@@ -11,6 +11,7 @@
 #include "tests/support/desktop_look.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/x_desktop.h"
+#include "uicommon/placement.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -42,13 +43,18 @@ struct Desktop
     }
 };
 
+// The frame as the windowing system tells it now (QWidget's own may lag behind).
+QRect frameOf(const QWidget *window)
+{
+    return outerGeometry(window);
+}
+
 // The frame is known once the window manager has put one around the window. A loaded machine
 // may take a while to get there; the wait ends as soon as it has.
 bool framed(const QWidget *window)
 {
     constexpr int kPatienceMs = 30000;
-    return QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); },
-                           kPatienceMs);
+    return QTest::qWaitFor([&] { return isFramed(window); }, kPatienceMs);
 }
 
 // The window manager answers a resize or a move a moment later: the frame has settled once it
@@ -56,16 +62,29 @@ bool framed(const QWidget *window)
 bool settled(const QWidget *window)
 {
     constexpr qint64 kStillMs = 300;
-    QRect last = window->frameGeometry();
+    QRect last = frameOf(window);
     QElapsedTimer still;
     still.start();
     return QTest::qWaitFor(
         [&] {
-            if (window->frameGeometry() != last) {
-                last = window->frameGeometry();
+            if (frameOf(window) != last) {
+                last = frameOf(window);
                 still.restart();
             }
             return still.elapsed() >= kStillMs;
+        },
+        30000);
+}
+
+// A window fits itself to the screen once the window manager has framed it, which a loaded
+// machine may answer late: the wait ends as soon as the frame lies inside the screen's
+// available area, and the checks then look at what the window came to.
+bool insideScreen(const QWidget *window)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return window->screen() &&
+                   window->screen()->availableGeometry().contains(frameOf(window));
         },
         30000);
 }
@@ -138,6 +157,7 @@ TEST_P(ScreenFit, EveryWindowLiesInsideTheScreenWithEveryTextWhole)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown, 30000));
     ASSERT_TRUE(framed(shown)) << "the window manager put no frame around " << window.name;
     ASSERT_TRUE(settled(shown)) << "the frame of " << window.name << " never came to rest";
+    insideScreen(shown);
 
     const QRect area = shown->screen()->availableGeometry();
     const QString picture =
@@ -151,7 +171,7 @@ TEST_P(ScreenFit, EveryWindowLiesInsideTheScreenWithEveryTextWhole)
     QDir().mkpath(QFileInfo(picture).path());
     shown->screen()->grabWindow(0).save(picture);
 
-    const QRect frame = shown->frameGeometry();
+    const QRect frame = frameOf(shown);
     // The window may be made no smaller than this; it has to fit too.
     const QSize least = shown->minimumSize() + (frame.size() - shown->size());
     EXPECT_LE(least.width(), area.width()) << window.name;
