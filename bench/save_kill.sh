@@ -8,12 +8,14 @@
 # that the next save removes them, and that a file of the user's named like one survives.
 # It takes minutes, so it is no ctest test: run it by hand and read its figures.
 #
-#   bench/save_kill.sh [BUILD_DIR] [TRIALS]     (defaults: build-test, 300)
+#   bench/save_kill.sh [BUILD_DIR] [TRIALS] [WRITERS]
+#       (defaults: build-test, 300, "pushlist vcd desktop")
 
 set -euo pipefail
 
 build=${1:-build-test}
 trials=${2:-300}
+writers=${3:-pushlist vcd desktop}
 qeb=$build/app/qeb
 desktop=$build/bench/qeb_desktop_save
 blink=$(cd "$(dirname "$0")/.." && pwd)/tests/app/sim/blink.qeb
@@ -70,12 +72,17 @@ run_trials() {
     echo "the user's own" >"$dir/.$name.backup"
     touch -d '2 minutes ago' "$dir/.$name.backup"
 
-    # The new content, and how long an undisturbed save takes (from its start or "saving").
+    # The new content, and how long an undisturbed save takes (from its start, or for the main
+    # window from "saving" to "saved").
     cp "$old" "$out"
     start_writer "$writer" "$out"
     start=$(now_us)
-    wait "$pid" || true
+    if [ "$writer" = desktop ]; then
+        local saved=""
+        read -r -u "${SAVE[0]}" saved || true
+    fi
     span_us=$(($(now_us) - start))
+    wait "$pid" || true
     cp "$out" "$new"
     if cmp -s "$old" "$new"; then
         echo "$writer: the old and the new file must differ" >&2
@@ -129,7 +136,7 @@ if command -v bindfs >/dev/null && bindfs "$work/fuse-source" "$work/fuse" 2>/de
 else
     echo "bindfs cannot mount here: only the file system with unnamed files is tried"
 fi
-for writer in pushlist vcd desktop; do
+for writer in $writers; do
     for ((k = 0; k < ${#kinds[@]}; k += 2)); do
         run_trials "$writer" "${kinds[k]}" "${kinds[k + 1]}"
     done

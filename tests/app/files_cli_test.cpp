@@ -226,5 +226,39 @@ TEST(QebOutput, AReadOnlyTargetIsRefusedAndKept)
     }
 }
 
+// A user without root's rights replaces a file of their own as well: the new content is named
+// only through what any user may do, the file stays theirs, and nothing else is left.
+TEST(QebOutput, AUsersOwnFileIsReplacedWithNothingLeftBeside)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const std::string folder = dir.path().toStdString();
+    const std::string program = folder + "/good.qeb";
+    ASSERT_TRUE(writeFileBytes(program, readFileBytes(fixturePath("good.qeb"))));
+    for (const char *option : {"-o", "--vcd"}) {
+        const std::string target = folder + "/out.txt";
+        ASSERT_TRUE(writeFileBytes(target, kOld));
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(target.c_str(), kNobodyUid, kNobodyUid), 0);
+        }
+        const QStringList args =
+            std::string(option) == "-o"
+                ? QStringList{"pushlist", QString::fromStdString(program), "-o",
+                              QString::fromStdString(target)}
+                : QStringList{"sim", testFile("sim", "ports.qeb"), "--quiet", "--vcd",
+                              QString::fromStdString(target)};
+        const UserRun run = runAsUser(QString::fromStdString(kQeb), args,
+                                      QProcessEnvironment::systemEnvironment());
+        EXPECT_EQ(run.status, 0) << option << ": " << run.err;
+        EXPECT_NE(readFileBytes(target), kOld) << option;
+        struct stat info;
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, ::geteuid() == 0 ? kNobodyUid : ::geteuid()) << option;
+        EXPECT_EQ(folderNames(folder), (std::vector<std::string>{"good.qeb", "out.txt"}))
+            << option;
+        ::unlink(target.c_str());
+    }
+}
+
 } // namespace
 } // namespace qeb::test
