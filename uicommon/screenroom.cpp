@@ -21,8 +21,10 @@ QSize ScreenRoom::room() const
     const QScreen *screen = m_window->screen();
     if (!screen)
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Its own frame once it has one, else its owner's, else the assumed one.
+    const QMargins frame = frameMargins(m_window);
     return screen->availableGeometry()
-        .marginsRemoved(isFramed(m_window) ? frameMargins(m_window) : m_assumedFrame)
+        .marginsRemoved(frame.isNull() ? m_assumedFrame : frame)
         .size();
 }
 
@@ -67,10 +69,14 @@ void ScreenRoom::follow(QScreen *screen)
 
 void ScreenRoom::check()
 {
+    // Framing is told even where the owner's frame made the room come out the same: where the
+    // window manager put the frame is only known from then on.
     const QSize now = room();
-    if (now == m_told)
+    const bool framed = isFramed(m_window);
+    if (now == m_told && framed == m_toldFramed)
         return;
     m_told = now;
+    m_toldFramed = framed;
     emit changed();
 }
 
