@@ -63,9 +63,9 @@ constexpr int kChipPinsPerSide = 4;
 
 // The program's logo: a chip with its pins and the product's name on a blue plate. It is a
 // picture drawn in design pixels, enlarged as a whole with the window.
-QPixmap paintLogo(const FontScale &scale)
+QPixmap paintLogo(const QSize &size)
 {
-    QPixmap logo(scale.size(kLogoSize));
+    QPixmap logo(size);
     logo.fill(Qt::transparent);
     QPainter p(&logo);
     p.setRenderHint(QPainter::Antialiasing);
@@ -179,7 +179,9 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     // Everything above sits where the default font wants it; the window's font may need more.
     FontScale scale(font());
     scale.fitAndPlace(FontScale::presentPlaces(this));
-    m_logo->setPixmap(paintLogo(scale));
+    // Drawn when the window is first shown: its texts are faces to load, which the start of the
+    // program need not wait for.
+    m_logoSize = scale.size(kLogoSize);
     m_logo->setFixedSize(m_logo->size());
     // The texts take the width they need at the real font, not a scaled one.
     for (QLabel *text : {product, caption, version, m_link})
@@ -216,6 +218,8 @@ void TFormAbout::showEvent(QShowEvent *event)
 
 bool TFormAbout::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_logo && event->type() == QEvent::Polish && m_logo->pixmap().isNull())
+        m_logo->setPixmap(paintLogo(m_logoSize));
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == m_logo) {

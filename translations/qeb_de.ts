@@ -559,8 +559,8 @@
         <translation>nur der Benutzer &quot;%1&quot;, dem das Gerät gehört, darf es öffnen, keine Gruppe darf es</translation>
     </message>
     <message>
-        <source>Cannot open %1: permission denied; %2. A udev rule gives the device to the group &quot;%3&quot;: put %4 in %5 and plug the device in again</source>
-        <translation>%1 kann nicht geöffnet werden: Zugriff verweigert; %2. Eine udev-Regel gibt das Gerät der Gruppe &quot;%3&quot;: %4 in %5 eintragen und das Gerät neu einstecken</translation>
+        <source>Cannot open %1: permission denied; %2. A udev rule gives the device to the group &quot;%3&quot;: put %4 in %5 and apply it with %6 (a USB adapter may be plugged in again instead)</source>
+        <translation>%1 kann nicht geöffnet werden: Zugriff verweigert; %2. Eine udev-Regel gibt das Gerät der Gruppe &quot;%3&quot;: %4 in %5 eintragen und sie mit %6 anwenden (einen USB-Adapter kann man stattdessen neu einstecken)</translation>
     </message>
     <message>
         <source>; the user must be in that group: %1</source>

@@ -26,7 +26,6 @@ share/doc/qeb-programmer/manual/index.html
 share/doc/qeb-programmer/manual/instructions.html
 share/doc/qeb-programmer/manual/manual.css
 share/doc/qeb-programmer/manual/wiring.html
-share/doc/qeb-programmer/manual/wiring.svg
 share/doc/qeb-programmer/manual/de/index.html
 share/doc/qeb-programmer/manual/de/instructions.html
 share/doc/qeb-programmer/manual/de/wiring.html
