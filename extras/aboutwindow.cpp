@@ -28,8 +28,12 @@ constexpr const char *kCaption = QT_TRANSLATE_NOOP("qeb::TFormAbout", "About..."
 constexpr const char *kProductName = "RA QEB-Programmer   (Jan/2015)";
 constexpr const char *kLinkText =
     QT_TRANSLATE_NOOP("qeb::TFormAbout", "Instruction reference (user manual)");
+// Opens with which build this is (the version from the build, %1) and its licence.
 constexpr const char *kNotice = QT_TRANSLATE_NOOP(
     "qeb::TFormAbout",
+    "QEB Programmer %1 is free software under the GNU General Public License, version 3 or (at "
+    "your option) any later version (GPL-3.0-or-later), and comes with no warranty: "
+    "https://www.gnu.org/licenses/gpl-3.0.html\n\n"
     "QEB Programmer writes, simulates and transfers programs for the QEB controller.\n\n"
     "Check the wiring before a transfer: the serial port's lines must reach the controller's "
     "buttons only through a suitable interface, never directly. Programming is at your own "
@@ -167,7 +171,7 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     m_memo->setGeometry(kMemoPlace);
     m_memo->setReadOnly(true);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_memo->setPlainText(tr(kNotice));
+    m_memo->setPlainText(tr(kNotice).arg(QLatin1String(QEB_VERSION)));
 
     m_ok->setObjectName(QStringLiteral("OKButton"));
     m_ok->setGeometry(kOkPlace);

@@ -239,13 +239,15 @@ bool isDiskFile(HANDLE file)
            !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::optional<std::string> writeInto(const std::string &path, const std::string &data)
+std::optional<std::string> writeInto(const std::string &path, const std::string *data)
 {
     Handle file(::CreateFileW(wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         return createFailure(path, lastError());
-    if (!writeAll(file.get(), data) || !file.close())
+    if (!data)
+        return std::nullopt;
+    if (!writeAll(file.get(), *data) || !file.close())
         return writeError();
     return std::nullopt;
 }
@@ -292,14 +294,19 @@ HANDLE createTemporary(const std::string &target, std::string &temporary)
 }
 
 std::optional<std::string> replace(const std::string &path, const std::string &target,
-                                   const std::string &data)
+                                   const std::string *data)
 {
     removeStaleTemporaries(target);
     std::string temporary;
     Handle file(createTemporary(target, temporary));
     if (!file.valid())
         return createFailure(path, lastError());
-    if (!writeAll(file.get(), data) || !::FlushFileBuffers(file.get()) || !file.close()) {
+    if (!data) {
+        file.close();
+        ::DeleteFileW(wide(temporary).c_str());
+        return std::nullopt;
+    }
+    if (!writeAll(file.get(), *data) || !::FlushFileBuffers(file.get()) || !file.close()) {
         ::DeleteFileW(wide(temporary).c_str());
         return writeError();
     }
@@ -458,13 +465,15 @@ bool leadsThroughProc(std::string path)
     return false;
 }
 
-std::optional<std::string> writeInto(const std::string &path, const std::string &data)
+std::optional<std::string> writeInto(const std::string &path, const std::string *data)
 {
     // Appending keeps what a shell redirection already put before us.
     Descriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (!file.valid())
         return createFailure(path, errno);
-    if (!writeAll(file.get(), data) || !file.close())
+    if (!data)
+        return std::nullopt;
+    if (!writeAll(file.get(), *data) || !file.close())
         return writeError();
     return std::nullopt;
 }
@@ -597,13 +606,24 @@ bool writeUnnamed(const std::string &target, const struct stat *old, const std::
 }
 
 std::optional<std::string> replace(const std::string &path, const std::string &target,
-                                   const struct stat *old, const std::string &data)
+                                   const struct stat *old, const std::string *data)
 {
     removeStaleTemporaries(target);
     std::string temporary;
+    if (!data) {
+        // A trial: what a write makes first, made and removed again (an unnamed file vanishes
+        // as it is closed).
+        if (Descriptor(createUnnamed(target)).valid())
+            return std::nullopt;
+        Descriptor file(createTemporary(target, temporary));
+        if (!file.valid())
+            return createFailure(path, errno);
+        ::unlink(temporary.c_str());
+        return std::nullopt;
+    }
     std::optional<std::string> error;
-    if (!writeUnnamed(target, old, data, temporary, error))
-        error = writeNamed(path, target, old, data, temporary);
+    if (!writeUnnamed(target, old, *data, temporary, error))
+        error = writeNamed(path, target, old, *data, temporary);
     if (error)
         return error;
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
@@ -620,7 +640,7 @@ std::optional<std::string> replace(const std::string &path, const std::string &t
 
 #endif
 
-std::optional<std::string> writeSpecial(const std::string &path, const std::string &data,
+std::optional<std::string> writeSpecial(const std::string &path, const std::string *data,
                                         SpecialTarget special)
 {
     if (special == SpecialTarget::Refuse)
@@ -628,8 +648,10 @@ std::optional<std::string> writeSpecial(const std::string &path, const std::stri
     return writeInto(path, data);
 }
 
-// The platform's writer of data to path, after the checks every platform shares.
-std::optional<std::string> writeText(const std::string &path, const std::string &data,
+// The platform's writer of data to path, after the checks every platform shares. Without
+// data it only makes and removes again what a write would make first (the temporary file, or
+// the opening of a special target), so it fails where a write would fail before its first byte.
+std::optional<std::string> writeText(const std::string &path, const std::string *data,
                                      SpecialTarget special);
 
 } // namespace
@@ -673,7 +695,14 @@ std::optional<std::string> writeFileBytes(const std::string &path, const std::st
 {
     if (path.empty())
         return createFailure(path, ENOENT);
-    return writeText(path, bytes, special);
+    return writeText(path, &bytes, special);
+}
+
+std::optional<std::string> writeTargetProblem(const std::string &path, SpecialTarget special)
+{
+    if (path.empty())
+        return createFailure(path, ENOENT);
+    return writeText(path, nullptr, special);
 }
 
 std::optional<std::string> readProgramFile(const std::string &path, Lines &lines)
@@ -716,7 +745,7 @@ std::optional<std::string> readRegularFile(const std::string &path, std::string 
 
 namespace {
 
-std::optional<std::string> writeText(const std::string &path, const std::string &data,
+std::optional<std::string> writeText(const std::string &path, const std::string *data,
                                      SpecialTarget special)
 {
     Handle old(openToQuery(path));
@@ -791,7 +820,7 @@ std::optional<std::string> readRegularFile(const std::string &path, std::string 
 
 namespace {
 
-std::optional<std::string> writeText(const std::string &path, const std::string &data,
+std::optional<std::string> writeText(const std::string &path, const std::string *data,
                                      SpecialTarget special)
 {
     struct stat old;
