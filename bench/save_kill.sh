@@ -80,9 +80,12 @@ run_trials() {
     if [ "$writer" = desktop ]; then
         local saved=""
         read -r -u "${SAVE[0]}" saved || true
+        span_us=$(($(now_us) - start))
+        wait "$pid" || true
+    else
+        wait "$pid" || true
+        span_us=$(($(now_us) - start))
     fi
-    span_us=$(($(now_us) - start))
-    wait "$pid" || true
     cp "$out" "$new"
     if cmp -s "$old" "$new"; then
         echo "$writer: the old and the new file must differ" >&2
