@@ -1,4 +1,6 @@
+#include "app/commandwords.h"
 #include "app/qeb-programmer/commandline.h"
+#include "app/qeb-programmer/selftest.h"
 #include "editor/mainwindow.h"
 #include "extras/aboutwindow.h"
 #include "extras/appidentity.h"
@@ -14,8 +16,13 @@
 int main(int argc, char **argv)
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (const std::string &word : qeb::commandWords(argc, argv)) {
+#ifdef Q_OS_WIN
+        arguments << QString::fromStdString(word);
+#else
+        arguments << QString::fromLocal8Bit(word.data(), qsizetype(word.size()));
+#endif
+    }
     const qeb::DesktopCommandLine commandLine = qeb::readDesktopCommandLine(arguments);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
@@ -41,6 +48,8 @@ int main(int argc, char **argv)
     form1.setFileToOpen(commandLine.fileToOpen);
 
     QApplication::setApplicationName(QString::fromLatin1(qeb::kAppTitle));
+    if (!commandLine.selfTestReport.isEmpty())
+        qeb::startSelfTest(form1, commandLine.selfTestReport);
     form1.show();
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@ set -u
 program=$1 desktop=$2
 skip=77
 . "$(dirname "$0")/checks.sh"
+. "$(dirname "$0")/../support/xvfb.sh"
 
 for tool in Xvfb xdotool xprop; do
     command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
@@ -16,26 +17,16 @@ wanted=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ -n "$wanted" ] || { echo "FAIL: $desktop has no StartupWMClass"; exit 1; }
 
 work=$(mktemp -d)
-server= app=
+xvfb= app=
 cleanup() {
     [ -z "$app" ] || kill "$app" 2>/dev/null
-    [ -z "$server" ] || kill "$server" 2>/dev/null
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-tries=0
-until [ -s "$work/display" ]; do
-    tries=$((tries + 1))
-    [ $tries -le 200 ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-    sleep 0.1
-done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+start_xvfb "$work"
 
 # Settings of its own, so the user's are never touched.
 HOME=$work XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \

@@ -1,16 +1,17 @@
 # What Windows shows of the programs: the icon in Explorer, the task bar and the Start menu,
 # drawn from the Linux icon's SVG and packed into one .ico, and the version in the files'
 # properties. tools/build-windows.sh builds the installer (installer.nsi) from the result.
+# Included by app/CMakeLists.txt: the steps that make the icon must live in the programs' folder.
 enable_language(RC)
 find_program(QEB_ICOTOOL icotool REQUIRED)
 
 set(qeb_ico_pngs)
 foreach(size 16 24 32 48 64 256)
-    set(png ${CMAKE_CURRENT_BINARY_DIR}/ico/icon-${size}.png)
+    set(png ${CMAKE_CURRENT_BINARY_DIR}/windows/ico/icon-${size}.png)
     qeb_svg_to_png(${PROJECT_SOURCE_DIR}/app/desktop/icon.svg ${png} ${size})
     list(APPEND qeb_ico_pngs ${png})
 endforeach()
-set(qeb_ico ${CMAKE_CURRENT_BINARY_DIR}/qeb.ico)
+set(qeb_ico ${CMAKE_CURRENT_BINARY_DIR}/windows/qeb.ico)
 # The largest picture stays PNG inside the .ico, as Windows expects of 256 px.
 list(POP_BACK qeb_ico_pngs qeb_ico_large)
 add_custom_command(OUTPUT ${qeb_ico}
@@ -21,8 +22,8 @@ add_custom_command(OUTPUT ${qeb_ico}
 string(REPLACE "." "," qeb_version_commas "${PROJECT_VERSION}.0")
 foreach(program qeb qeb-programmer)
     set(qeb_rc_program ${program})
-    configure_file(program.rc.in ${program}.rc @ONLY)
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${program}.rc TARGET_DIRECTORY ${program}
-        PROPERTIES OBJECT_DEPENDS ${qeb_ico})
-    target_sources(${program} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${program}.rc)
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/windows/${program}.rc)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/program.rc.in ${rc} @ONLY)
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${qeb_ico})
+    target_sources(${program} PRIVATE ${rc})
 endforeach()
