@@ -86,6 +86,8 @@ Section Uninstall
     !include "${FILES}"
     Delete "$INSTDIR\uninstall.exe"
     ; Only when empty: a program the user saved into the folder stays, and so does the folder.
+    ; The folder of per-user programs goes too if this was the only one in it.
     RMDir "$INSTDIR"
+    RMDir "$LOCALAPPDATA\Programs"
     !insertmacro FileTypesChanged
 SectionEnd

@@ -13,6 +13,8 @@ native=$1 dist=$2 work=$3 program=$4
 need Xvfb xdotool
 [ -f "$dist/qeb-programmer.exe" ] || { echo "FAIL: $dist/qeb-programmer.exe was not built"; exit 1; }
 
+native=$(cd "$(dirname "$native")" && pwd)/$(basename "$native")
+dist=$(cd "$dist" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
