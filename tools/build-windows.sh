@@ -43,14 +43,14 @@ serial_version=$(dpkg-query -W -f '${Version}' qt6-serialport-dev 2>/dev/null) |
 compiler_version=$($triplet-g++-posix -dumpversion)
 
 # Only what the programs use: Core, Gui, Widgets, PrintSupport and Serial Port, the Windows
-# platform plugin (not the Direct2D one) and the styles. OpenGL stays at its default (the
+# platform plugin and the styles. OpenGL stays at its default (the
 # Windows platform plugin needs it in 6.4); Debian's source lacks the tablet headers; the rest
 # only costs build time.
 qt_options="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
  -DFEATURE_separate_debug_info=OFF -DFEATURE_tabletevent=OFF
  -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_network=OFF -DFEATURE_concurrent=OFF
- -DFEATURE_xml=OFF -DFEATURE_zstd=OFF -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_direct2d=OFF
+ -DFEATURE_xml=OFF -DFEATURE_zstd=OFF -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF
  -DFEATURE_testlib=OFF"
 key=$(printf '%s\n' "$qt_version" "$serial_version" "$compiler_version" "$qt_options" |
     sha256sum | cut -c1-16)
@@ -209,9 +209,16 @@ done
 find "$dist" \( -name '*.exe' -o -name '*.dll' \) -exec $triplet-strip --strip-unneeded {} +
 
 step "making the installer"
+# What the uninstaller removes: each file, then each folder deepest first, only if empty.
+files=$out/files.nsh
+(cd "$dist" &&
+    find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|    Delete "$INSTDIR\\&"|' &&
+    find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|    RMDir "$INSTDIR\\&"|') \
+    >"$files"
 setup=qeb-programmer-$version-setup.exe
 rm -f "$out"/qeb-programmer-*-setup.exe
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DDIST="$dist" -DOUTFILE="$out/$setup" \
-    -DICON="$build/app/windows/qeb.ico" "$source/app/windows/installer.nsi" \
-    >"$out/installer.log" 2>&1 || { cat "$out/installer.log"; die "makensis failed"; }
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DDIST="$dist" -DFILES="$files" \
+    -DOUTFILE="$out/$setup" -DICON="$build/app/windows/qeb.ico" \
+    "$source/app/windows/installer.nsi" >"$out/installer.log" 2>&1 ||
+    { cat "$out/installer.log"; die "makensis failed"; }
 step "done: $dist and $out/$setup"
