@@ -27,6 +27,9 @@ namespace qeb {
 class BreakpointSet;
 class CommandGrid;
 class ExamplesMenu;
+class WorksheetMenu;
+class SeriesControl;
+struct StartResult;
 class CommandTableArea;
 class HelpWindow;
 class ListingHistory;
@@ -90,8 +93,12 @@ public:
     // File menu's list of the programs opened or saved last.
     RecentProgramsMenu &recentPrograms() const { return *m_recent; }
     // The save question, then the example's lines as a new program without a file, so the
-    // shipped file is never written.
-    void openExample(const QString &path);
+    // shipped file is never written; the file name label names the example by title.
+    void openExample(const QString &path, const QString &title);
+    // The program file's full path; empty for a program without a file.
+    QString programPath() const;
+    // The File menu's worksheet entries.
+    WorksheetMenu &worksheetMenu() const { return *m_worksheet; }
     // The folder the Open and Save dialogs start in: the open program's; empty without one.
     QString documentFolder() const;
     // The manual and the instruction reference inside the program (F1, Help menu).
@@ -159,6 +166,9 @@ public:
     void ResetBtnMouseUp();
     void ProgBtnClick();
     void CompletedBtnClick();
+    // Program menu's "Program series...": the same program into one controller after another.
+    void ProgramSeriesClick();
+    SeriesControl *seriesControl() const { return m_series; }
     // From the start of a run until its panel is dismissed.
     bool isProgrammingRunActive() const;
     // Tests drive a recording port on a virtual clock and list made-up devices, watched on
@@ -368,6 +378,7 @@ private:
     ListingHistory *m_history = nullptr;
     RecentProgramsMenu *m_recent = nullptr;
     ExamplesMenu *m_examples = nullptr;
+    WorksheetMenu *m_worksheet = nullptr;
     HelpWindow *m_help = nullptr;
     ProgramChecker *m_checker = nullptr;
 
@@ -396,13 +407,19 @@ private:
         void operator()(PortControl *control) const;
     };
     void setupPort();
+    void setupSeries();
     void refreshPortDevices();
     void showPortDevice();
     void portClosed(const QString &reason);
     void showPortNotStarted();
     void showRunProgress(const ProgressView &view);
     void setRunControlsEnabled(bool enabled);
+    // Opening as Start does; why it failed, empty once the port is open.
+    QString openChosenPort();
+    // Starting as Start Programing does, once the port is open and no edit is pending.
+    StartResult startTransfer();
     std::unique_ptr<PortControl, PortControlDeleter> m_portControl;
+    SeriesControl *m_series = nullptr;
 
     // simulator
     class SimListingAdapter;

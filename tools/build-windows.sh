@@ -202,7 +202,7 @@ while [ -n "$queue" ]; do
     done
     queue=$next
 done
-for dll in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6SerialPort.dll libstdc++-6.dll \
+for dll in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll Qt6SerialPort.dll libstdc++-6.dll \
     libgcc_s_seh-1.dll libwinpthread-1.dll; do
     [ -f "$dist/$dll" ] || die "$dll was not deployed"
 done

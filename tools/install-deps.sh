@@ -25,13 +25,14 @@ packages="cmake make g++ pkg-config libudev-dev
 if [ $tests = yes ]; then
     # GoogleTest and Google Benchmark; an X server, a window manager and X tools for the
     # tests that need a real desktop; GTKWave's vcd2fst and fst2vcd read the simulator's VCD
-    # files back; the desktop's and Debian's validators; the MinGW-w64 cross compiler, Ninja,
-    # icoutils (the .ico) and NSIS build the Windows programs and their installer
-    # (tools/build-windows.sh, which fetches Qt's source with apt-get source), and Wine runs them.
+    # files back and pdftotext (poppler-utils) the worksheets; the desktop's and Debian's
+    # validators; the MinGW-w64 cross compiler, Ninja, icoutils (the .ico) and NSIS build the
+    # Windows programs and their installer (tools/build-windows.sh, which fetches Qt's source
+    # with apt-get source), and Wine runs them.
     packages="$packages
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb openbox xdotool wmctrl x11-utils
-    gtkwave
+    gtkwave poppler-utils
     desktop-file-utils appstream libxml2-utils lintian
     g++-mingw-w64-x86-64-posix ninja-build icoutils nsis wine wine64"
 fi

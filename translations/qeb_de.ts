@@ -410,6 +410,17 @@
     </message>
 </context>
 <context>
+    <name>qeb::ProgramSeries</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Controller	Started	Seconds	Result</source>
+        <translation>Controller	Beginn	Sekunden	Ergebnis</translation>
+    </message>
+</context>
+<context>
     <name>qeb::ProgrammingRun</name>
     <message>
         <source>A programming run is still shown</source>
@@ -438,6 +449,21 @@
     <message>
         <source>Please start COM-Port first!</source>
         <translation>Bitte zuerst den COM-Port starten!</translation>
+    </message>
+</context>
+<context>
+    <name>qeb::PushList</name>
+    <message>
+        <source>This list shows you how often the program </source>
+        <translation>Diese Liste zeigt dir, wie oft die </translation>
+    </message>
+    <message>
+        <source>button S1 needs to be pressed for each bit. </source>
+        <translation>Programmtaste S1 für jedes Bit gedrückt werden muss. </translation>
+    </message>
+    <message>
+        <source>add.    1st Bit  2nd Bit     Command </source>
+        <translation>Adr.    1. Bit   2. Bit      Befehl </translation>
     </message>
 </context>
 <context>
@@ -524,6 +550,21 @@
     <message>
         <source>; the user must be in that group: %1</source>
         <translation>; der Benutzer muss Mitglied dieser Gruppe sein: %1</translation>
+    </message>
+</context>
+<context>
+    <name>qeb::SeriesControl</name>
+    <message>
+        <source>Cancelled before controller %1.</source>
+        <translation>Vor Controller %1 abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Cancelled during the transfer; the controller was reset.</source>
+        <translation>Während der Übertragung abgebrochen; der Controller wurde zurückgesetzt.</translation>
+    </message>
+    <message>
+        <source>The transfer ended early; the controller was reset.</source>
+        <translation>Die Übertragung endete vorzeitig; der Controller wurde zurückgesetzt.</translation>
     </message>
 </context>
 <context>
@@ -875,6 +916,14 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Locked while programming: a press by hand would change the program being transferred. Free again after OK or Cancel on the progress panel.</source>
         <translation>Während der Programmierung gesperrt: Ein Tastendruck von Hand würde das übertragene Programm verändern. Wieder frei nach OK oder Abbrechen in der Fortschrittsanzeige.</translation>
     </message>
+    <message>
+        <source>%1 – example: %2</source>
+        <translation>%1 – Beispiel: %2</translation>
+    </message>
+    <message>
+        <source>Program series...</source>
+        <translation>Serie programmieren...</translation>
+    </message>
 </context>
 <context>
     <name>qeb::TFormAbout</name>
@@ -936,6 +985,113 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
     <message>
         <source>CloseBtn</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Drucken...</translation>
+    </message>
+</context>
+<context>
+    <name>qeb::TFormSeries</name>
+    <message>
+        <source>Text File|*.txt</source>
+        <translation>Textdatei|*.txt</translation>
+    </message>
+    <message>
+        <source>Start as soon as the adapter is plugged in again</source>
+        <translation>Starten, sobald der Adapter wieder eingesteckt ist</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Save list...</source>
+        <translation>Liste speichern...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Program series</source>
+        <translation>Serie programmieren</translation>
+    </message>
+    <message>
+        <source>open-ended</source>
+        <translation>ohne Ende</translation>
+    </message>
+    <message>
+        <source>Controller</source>
+        <translation>Controller</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Controllers:</source>
+        <translation>Controller:</translation>
+    </message>
+    <message>
+        <source>Controller %1 of %2</source>
+        <translation>Controller %1 von %2</translation>
+    </message>
+    <message>
+        <source>Controller %1</source>
+        <translation>Controller %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Connect the first controller</source>
+        <translation>Den ersten Controller anschließen</translation>
+    </message>
+    <message>
+        <source>Choose how many controllers, then Start.</source>
+        <translation>Anzahl der Controller wählen, dann Start.</translation>
+    </message>
+    <message>
+        <source>Connect controller %1 of %2</source>
+        <translation>Controller %1 von %2 anschließen</translation>
+    </message>
+    <message>
+        <source>Connect controller %1</source>
+        <translation>Controller %1 anschließen</translation>
+    </message>
+    <message>
+        <source>Press Enter, Space or Start when it is connected.</source>
+        <translation>Eingabe, Leertaste oder Start drücken, sobald er angeschlossen ist.</translation>
+    </message>
+    <message>
+        <source>Programming %1...</source>
+        <translation>Programmiere %1...</translation>
+    </message>
+    <message>
+        <source>Series stopped at controller %1</source>
+        <translation>Serie bei Controller %1 angehalten</translation>
+    </message>
+    <message>
+        <source>All %1 controllers done</source>
+        <translation>Alle %1 Controller fertig</translation>
+    </message>
+    <message>
+        <source>Controller %1 done</source>
+        <translation>Controller %1 fertig</translation>
+    </message>
+    <message>
+        <source>Controller %1 done in %2 s. Connect the next one and press Start.</source>
+        <translation>Controller %1 in %2 s fertig. Den nächsten anschließen und Start drücken.</translation>
     </message>
 </context>
 <context>
@@ -1023,6 +1179,37 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
     <message>
         <source>End the run (%1)</source>
         <translation>Lauf beenden (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>qeb::WorksheetMenu</name>
+    <message>
+        <source>PDF File|*.pdf</source>
+        <translation>PDF-Datei|*.pdf</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Push list</source>
+        <translation>Tastenliste</translation>
+    </message>
+    <message>
+        <source>The commands it uses</source>
+        <translation>Die verwendeten Befehle</translation>
+    </message>
+    <message>
+        <source>Print worksheet...</source>
+        <translation>Arbeitsblatt drucken...</translation>
+    </message>
+    <message>
+        <source>Export worksheet as PDF...</source>
+        <translation>Arbeitsblatt als PDF exportieren...</translation>
+    </message>
+    <message>
+        <source>Worksheet with command help (German)</source>
+        <translation>Arbeitsblatt mit Befehlshilfe</translation>
     </message>
 </context>
 </TS>
