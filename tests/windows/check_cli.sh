@@ -7,12 +7,10 @@ set -u
 native=$1 dist=$2 work=$3
 shift 3
 . "$(dirname "$0")/wine.sh"
-[ -f "$dist/qeb.exe" ] || { echo "FAIL: $dist/qeb.exe was not built"; exit 1; }
-
-native=$(cd "$(dirname "$native")" && pwd)/$(basename "$native")
-dist=$(cd "$dist" && pwd)
-rm -rf "$work"
-mkdir -p "$work/programs"
+native=$(absolute_file "$native")
+dist=$(windows_folder "$dist" qeb.exe) || exit $?
+work=$(fresh_folder "$work")
+mkdir "$work/programs"
 new_prefix "$work/prefix"
 trap end_prefix EXIT
 # Both sides read the same copies under the same relative names, so the names they print agree.

@@ -11,13 +11,9 @@ native=$1 dist=$2 work=$3 program=$4
 . "$(dirname "$0")/wine.sh"
 . "$(dirname "$0")/../support/xvfb.sh"
 need Xvfb xdotool
-[ -f "$dist/qeb-programmer.exe" ] || { echo "FAIL: $dist/qeb-programmer.exe was not built"; exit 1; }
-
-native=$(cd "$(dirname "$native")" && pwd)/$(basename "$native")
-dist=$(cd "$dist" && pwd)
-rm -rf "$work"
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
+native=$(absolute_file "$native")
+dist=$(windows_folder "$dist" qeb-programmer.exe) || exit $?
+work=$(fresh_folder "$work")
 xvfb=
 cleanup() {
     end_prefix

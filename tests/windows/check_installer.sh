@@ -8,11 +8,9 @@ set -u
 out=$1 version=$2 work=$3
 . "$(dirname "$0")/wine.sh"
 setup=$out/qeb-programmer-$version-setup.exe
-[ -f "$setup" ] || { echo "FAIL: $setup was not built"; exit 1; }
+built "$setup" || exit $?
 
-rm -rf "$work"
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
+work=$(fresh_folder "$work")
 trap end_prefix EXIT
 new_prefix "$work/prefix"
 classes='HKCU\Software\Classes'

@@ -10,13 +10,9 @@ set -u
 native=$1 dist=$2 work=$3 program=$4
 . "$(dirname "$0")/wine.sh"
 need script setsid
-[ -f "$dist/qeb.exe" ] || { echo "FAIL: $dist/qeb.exe was not built"; exit 1; }
-native=$(cd "$(dirname "$native")" && pwd)/$(basename "$native")
-dist=$(cd "$dist" && pwd)
-
-rm -rf "$work"
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
+native=$(absolute_file "$native")
+dist=$(windows_folder "$dist" qeb.exe) || exit $?
+work=$(fresh_folder "$work")
 trap end_prefix EXIT
 new_prefix "$work/prefix"
 cp "$program" "$work/program.qeb"

@@ -30,6 +30,37 @@ WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 WINEARCH=win64
 export WINEDEBUG WINEDLLOVERRIDES WINEARCH
 
+# The absolute path of the file $1, which exists.
+absolute_file() {
+    echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+}
+
+# Folder $1 made anew and empty; prints its absolute path.
+fresh_folder() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    (cd "$1" && pwd)
+}
+
+# Whether the build made file $1; outside CI a build that was skipped skips the check too.
+# Its status is the check's (|| exit $?).
+built() {
+    [ -f "$1" ] && return 0
+    if [ "${CI:-}" = true ]; then
+        echo "FAIL: $1 was not built" >&2
+        return 1
+    fi
+    echo "SKIP: $1 was not built (windows_build skipped or failed)" >&2
+    return $skip
+}
+
+# The folder of the Windows programs, $1, as an absolute path, if the build made its program
+# $2 (|| exit $?).
+windows_folder() {
+    built "$1/$2" || return $?
+    (cd "$1" && pwd)
+}
+
 # A fresh prefix in folder $1 (removed first), made once with wineboot, within two minutes.
 new_prefix() {
     rm -rf "$1"
