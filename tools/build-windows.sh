@@ -9,20 +9,27 @@
 # Qt's version and the options below; later runs reuse it, a half-built one is built again.
 #
 # Usage: sh tools/build-windows.sh [-jN] OUT      (N parallel jobs, 2 unless given)
+#        sh tools/build-windows.sh --cache-state  says whether the Qt cache is ready, without
+#                                                  building: "ready DIR", "incomplete DIR" or
+#                                                  "missing DIR"
 set -eu
 
-jobs=2
+usage="usage: sh tools/build-windows.sh [-jN] OUT | --cache-state"
+jobs=2 state_only=no out=
 case ${1:-} in
     -j[0-9]*) jobs=${1#-j}; shift ;;
+    --cache-state) state_only=yes; shift
+        [ $# -eq 0 ] || { echo "$usage" >&2; exit 2; } ;;
 esac
 case $jobs in
     ''|*[!0-9]*|0) echo "build-windows.sh: -j needs a positive number" >&2; exit 2 ;;
 esac
-[ $# -eq 1 ] && [ -n "$1" ] || { echo "usage: sh tools/build-windows.sh [-jN] OUT" >&2; exit 2; }
-
+if [ $state_only = no ]; then
+    [ $# -eq 1 ] && [ -n "$1" ] || { echo "$usage" >&2; exit 2; }
+    mkdir -p "$1"
+    out=$(cd "$1" && pwd)
+fi
 source=$(cd "$(dirname "$0")/.." && pwd)
-mkdir -p "$1"
-out=$(cd "$1" && pwd)
 triplet=x86_64-w64-mingw32
 host_cmake=/usr/lib/x86_64-linux-gnu/cmake
 
@@ -133,6 +140,14 @@ build_qt() {
     rm -rf "$cache/build" "$cache/src" "$cache/apt"
     echo "$key" >"$cache/ready"
 }
+
+if [ $state_only = yes ]; then
+    if cache_ready; then echo "ready $cache"
+    elif [ -e "$cache" ]; then echo "incomplete $cache"
+    else echo "missing $cache"
+    fi
+    exit 0
+fi
 
 mkdir -p "$cache_root"
 # One build at a time: a second run waits and then finds the cache ready.
