@@ -70,7 +70,8 @@ qt=$cache/prefix
 cache_ready() {
     [ "$(cat "$cache/ready" 2>/dev/null)" = "$key" ] &&
         for file in bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6PrintSupport.dll \
-            bin/Qt6SerialPort.dll plugins/platforms/qwindows.dll bin/qt-cmake \
+            bin/Qt6SerialPort.dll plugins/platforms/qwindows.dll \
+            plugins/styles/qwindowsvistastyle.dll bin/qt-cmake \
             lib/cmake/Qt6SerialPort/Qt6SerialPortConfig.cmake; do
             [ -s "$qt/$file" ] || return 1
         done
@@ -186,11 +187,12 @@ rm -rf "$stage"
 cp "$source/LICENSE" "$dist/LICENSE.txt"
 mkdir -p "$dist/platforms" "$dist/styles" "$dist/translations"
 cp "$qt/plugins/platforms/qwindows.dll" "$dist/platforms/"
-cp "$qt"/plugins/styles/*.dll "$dist/styles/" 2>/dev/null || true
+cp "$qt"/plugins/styles/*.dll "$dist/styles/"
 # Qt's own German buttons and dialogs, where the host has them; Qt finds them beside the
 # programs through qt.conf.
-for qm in /usr/share/qt6/translations/qtbase_de.qm /usr/share/qt6/translations/qt_de.qm; do
-    [ -f "$qm" ] && cp "$qm" "$dist/translations/"
+for catalogue in qtbase qtserialport; do
+    qm=/usr/share/qt6/translations/${catalogue}_de.qm
+    if [ -f "$qm" ]; then cp "$qm" "$dist/translations/"; fi
 done
 printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$dist/qt.conf"
 

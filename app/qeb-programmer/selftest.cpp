@@ -36,6 +36,11 @@ QString report(const QWidget &window, bool exposed)
     text += QStringLiteral("platform %1\n").arg(QGuiApplication::platformName());
     text += QStringLiteral("style %1\n").arg(QApplication::style()->name());
     text += QStringLiteral("exposed %1\n").arg(exposed ? "yes" : "no");
+    // One of Qt's own texts and one of the program's, in the language they came out in.
+    text +=
+        QStringLiteral("qt-text %1\n").arg(QCoreApplication::translate("QPlatformTheme", "&Yes"));
+    if (const auto *simulate = window.findChild<QAbstractButton *>(QStringLiteral("SimBtn")))
+        text += QStringLiteral("program-text %1\n").arg(simulate->text());
     if (const auto *label = window.findChild<QLabel *>(QStringLiteral("LFileName")))
         text += QStringLiteral("file %1\n").arg(label->text());
     if (const auto *listing = window.findChild<QAbstractItemView *>(QStringLiteral("ListBox1")))

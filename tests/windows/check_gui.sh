@@ -4,7 +4,8 @@
 # lines, a picture on every picture button, the same buttons as the Linux build shows), that
 # it closed cleanly and that the shut-down wrote the twelve settings into the registry with
 # their types; a second start without a file reopens it from there, and values stored with
-# the wrong type or out of range fall back to their defaults.
+# the wrong type fall back to their defaults; in a German session the windows and Qt's own
+# texts are German.
 # Usage: check_gui.sh NATIVE_PROGRAM WINDOWS_FOLDER WORK_FOLDER PROGRAM_FILE
 set -u
 native=$1 dist=$2 work=$3 program=$4
@@ -24,6 +25,10 @@ new_prefix "$work/prefix"
 start_xvfb "$work"
 cp "$program" "$work/blink.qeb"
 key='HKCU\Software\QEBProgrammer'
+# English unless a start asks for German.
+LANG=C.UTF-8 LC_ALL=C.UTF-8
+export LANG LC_ALL
+unset LANGUAGE
 
 # start REPORT [ARGS...]: one run of the program with its report; fails on a hang or a crash.
 start() {
@@ -50,7 +55,8 @@ value() {
 
 start first.txt blink.qeb
 cat "$work/first.txt"
-for line in "platform windows" "exposed yes" "file blink.qeb" "lines 5"; do
+for line in "platform windows" "exposed yes" "qt-text &Yes" "program-text Simulate" \
+    "file blink.qeb" "lines 5"; do
     grep -qx "$line" "$work/first.txt" || fail "the report lacks \"$line\""
 done
 grep '^picture .* empty$' "$work/first.txt" | sed 's/^/FAIL: no picture drawn: /'
@@ -91,5 +97,10 @@ done
     fail "TransferSpeed stored as text came back as \"$(value TransferSpeed)\", not the default 0"
 [ "$(value ShowCommandInfo)" = "REG_DWORD 0x1" ] ||
     fail "ShowCommandInfo stored as 7 came back as \"$(value ShowCommandInfo)\", not 1"
+
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 start german.txt
+for line in "qt-text &Ja" "program-text Simulieren"; do
+    grep -qx "$line" "$work/german.txt" || fail "the German start's report lacks \"$line\""
+done
 
 finish "qeb-programmer.exe showed blink.qeb with every picture and kept its settings in the registry"
