@@ -37,20 +37,24 @@ step() { echo "== $* ($(date -u +%H:%M:%S))"; }
 die() { echo "build-windows.sh: $*" >&2; exit 1; }
 
 for tool in $triplet-g++-posix $triplet-objdump $triplet-strip makensis cmake ninja apt-get \
-    dpkg-source dpkg-query flock; do
+    dpkg-source dpkg-query flock rsvg-convert icotool; do
     command -v $tool >/dev/null ||
         die "$tool is missing (sh tools/install-deps.sh --tests installs it)"
 done
 
 # Qt for Windows must be the host's version: the host's moc and rcc write its code.
-qt_version=$(dpkg-query -W -f '${Version}' qt6-base-dev 2>/dev/null) ||
-    die "Qt 6 for this machine is missing (qt6-base-dev)"
-serial_version=$(dpkg-query -W -f '${Version}' qt6-serialport-dev 2>/dev/null) ||
-    die "Qt Serial Port for this machine is missing (qt6-serialport-dev)"
+installed_version() {
+    case $(dpkg-query -W -f '${db:Status-Status} ${Version}' "$1" 2>/dev/null) in
+        "installed "?*) dpkg-query -W -f '${Version}' "$1" ;;
+        *) die "$1 is not installed (sh tools/install-deps.sh)" ;;
+    esac
+}
+qt_version=$(installed_version qt6-base-dev)
+serial_version=$(installed_version qt6-serialport-dev)
 compiler_version=$($triplet-g++-posix -dumpversion)
 
 # Only what the programs use: Core, Gui, Widgets, PrintSupport and Serial Port, the Windows
-# platform plugin and the styles. OpenGL stays at its default (the
+# platform plugin and the styles, without debug information. OpenGL stays at its default (the
 # Windows platform plugin needs it in 6.4); Debian's source lacks the tablet headers; the rest
 # only costs build time.
 qt_options="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
