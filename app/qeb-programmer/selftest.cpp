@@ -3,11 +3,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QSaveFile>
 #include <QStyle>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 
@@ -30,7 +33,28 @@ bool hasPicture(const QAbstractButton &button)
     return false;
 }
 
-QString report(const QWidget &window, bool exposed)
+// Opens the manual in the help window at the page with its wiring picture and says whether
+// the picture could be drawn; the help window is closed again.
+QString manualPicture(QWidget &window)
+{
+    auto *manual = window.findChild<QAction *>(QStringLiteral("Manual1"));
+    if (!manual)
+        return QStringLiteral("none");
+    manual->trigger();
+    auto *browser = window.findChild<QTextBrowser *>(QStringLiteral("HelpBrowser"));
+    if (!browser || browser->source().isEmpty())
+        return QStringLiteral("none");
+    browser->setSource(browser->source().resolved(QUrl(QStringLiteral("wiring.html"))));
+    const QVariant picture =
+        browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("wiring.svg")));
+    const QImage image = picture.typeId() == QMetaType::QImage
+                             ? picture.value<QImage>()
+                             : QImage::fromData(picture.toByteArray());
+    browser->window()->close();
+    return image.isNull() ? QStringLiteral("empty") : QStringLiteral("drawn");
+}
+
+QString report(QWidget &window, bool exposed)
 {
     QString text;
     text += QStringLiteral("platform %1\n").arg(QGuiApplication::platformName());
@@ -45,6 +69,7 @@ QString report(const QWidget &window, bool exposed)
         text += QStringLiteral("file %1\n").arg(label->text());
     if (const auto *listing = window.findChild<QAbstractItemView *>(QStringLiteral("ListBox1")))
         text += QStringLiteral("lines %1\n").arg(listing->model()->rowCount());
+    text += QStringLiteral("manual-picture %1\n").arg(manualPicture(window));
     QList<QAbstractButton *> buttons = window.findChildren<QAbstractButton *>();
     std::sort(buttons.begin(), buttons.end(),
               [](const QAbstractButton *a, const QAbstractButton *b) {
