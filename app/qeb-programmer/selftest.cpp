@@ -60,9 +60,11 @@ QString report(QWidget &window, bool exposed)
     text += QStringLiteral("platform %1\n").arg(QGuiApplication::platformName());
     text += QStringLiteral("style %1\n").arg(QApplication::style()->name());
     text += QStringLiteral("exposed %1\n").arg(exposed ? "yes" : "no");
-    // One of Qt's own texts and one of the program's, in the language they came out in.
-    text +=
-        QStringLiteral("qt-text %1\n").arg(QCoreApplication::translate("QPlatformTheme", "&Yes"));
+    // One of Qt's own texts and one of the program's, in the language they came out in. Named
+    // through variables, so lupdate does not take Qt's text for one of ours.
+    const char *const qtContext = "QPlatformTheme";
+    const char *const qtText = "&Yes";
+    text += QStringLiteral("qt-text %1\n").arg(QCoreApplication::translate(qtContext, qtText));
     if (const auto *simulate = window.findChild<QAbstractButton *>(QStringLiteral("SimBtn")))
         text += QStringLiteral("program-text %1\n").arg(simulate->text());
     if (const auto *label = window.findChild<QLabel *>(QStringLiteral("LFileName")))
