@@ -75,9 +75,14 @@ new_prefix() {
     timeout 60 wineserver -w
 }
 
-# The prefix's server and everything still running in it, ended at the check's end.
+# The prefix's server and everything still running in it, ended at the check's end; a passed
+# check's prefix (some 700 MB) is removed, a failed one's kept to look into.
 end_prefix() {
-    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+    status=$?
+    [ -n "${WINEPREFIX:-}" ] || return 0
+    wineserver -k 2>/dev/null
+    timeout 30 wineserver -w 2>/dev/null
+    [ "$status" -ne 0 ] || rm -rf "$WINEPREFIX" "$WINEPREFIX.boot.log"
     return 0
 }
 
