@@ -32,6 +32,10 @@ VIAddVersionKey "FileDescription" "${APPNAME} ${VERSION} Setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "LegalCopyright" "GPL-3.0-or-later"
 
+; The pages in the language of the user's Windows, English or German (as the programs).
+LoadLanguageFile "${NSISDIR}/Contrib/Language files/English.nlf"
+LoadLanguageFile "${NSISDIR}/Contrib/Language files/German.nlf"
+
 LicenseData "${DIST}/LICENSE.txt"
 Page license
 Page directory
