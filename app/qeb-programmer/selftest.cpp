@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QSaveFile>
@@ -71,6 +72,12 @@ QString report(QWidget &window, bool exposed)
         text += QStringLiteral("file %1\n").arg(label->text());
     if (const auto *listing = window.findChild<QAbstractItemView *>(QStringLiteral("ListBox1")))
         text += QStringLiteral("lines %1\n").arg(listing->model()->rowCount());
+    if (const auto *ports = window.findChild<QComboBox *>(QStringLiteral("CBCOMPort"))) {
+        QStringList entries;
+        for (int i = 0; i < ports->count(); ++i)
+            entries << ports->itemText(i);
+        text += QStringLiteral("ports %1\n").arg(entries.join(QLatin1Char(' ')));
+    }
     text += QStringLiteral("manual-picture %1\n").arg(manualPicture(window));
     QList<QAbstractButton *> buttons = window.findChildren<QAbstractButton *>();
     std::sort(buttons.begin(), buttons.end(),
