@@ -200,7 +200,7 @@ void ProgramChecker::recheck(int first, int last)
         while (finding != findings.end() && finding->line < row)
             ++finding;
         const bool found = finding != findings.end() && finding->line == row;
-        if (m_marks.contains(row) && !found)
+        if (m_marks.contains(row) != found)
             m_marks.toggle(row);
     }
 }
