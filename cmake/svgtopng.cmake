@@ -2,22 +2,16 @@
 # needs Qt's SVG plugins to show them.
 find_program(QEB_RSVG_CONVERT rsvg-convert REQUIRED)
 
-# Adds a build step that draws SVG as a SIZE x SIZE pixel PNG, or at the SVG's own size where
-# SIZE is "".
+# Adds a build step that draws SVG as a SIZE x SIZE pixel PNG.
 function(qeb_svg_to_png svg png size)
     get_filename_component(folder ${png} DIRECTORY)
     get_filename_component(shown ${png} NAME)
-    set(dimensions)
-    set(at "its own size")
-    if(NOT size STREQUAL "")
-        set(dimensions --width=${size} --height=${size})
-        set(at "${size} px")
-    endif()
     add_custom_command(OUTPUT ${png}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-        COMMAND ${QEB_RSVG_CONVERT} ${dimensions} --format=png --output=${png} ${svg}
+        COMMAND ${QEB_RSVG_CONVERT} --width=${size} --height=${size} --format=png
+                --output=${png} ${svg}
         DEPENDS ${svg}
-        COMMENT "Drawing ${shown} at ${at}")
+        COMMENT "Drawing ${shown} at ${size} px")
 endfunction()
 
 # Compiles into TARGET a resource NAME (Q_INIT_RESOURCE(NAME)) under PREFIX that holds FILES,

@@ -1,7 +1,6 @@
 #include "extras/helpwindow.h"
 
 #include "extras/manual.h"
-#include "extras/manualbrowser.h"
 #include "uicommon/messages.h"
 #include "uicommon/placement.h"
 
@@ -34,7 +33,7 @@ QSize sizeFor(const QFontMetrics &metrics, const QRect &screen)
 } // namespace
 
 HelpWindow::HelpWindow(QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Window), m_browser(new ManualBrowser(this)),
+    : QWidget(mainWindow, Qt::Window), m_browser(new QTextBrowser(this)),
       m_back(new QPushButton(tr("Back"), this)), m_forward(new QPushButton(tr("Forward"), this)),
       m_contents(new QPushButton(tr("Contents"), this)),
       m_inBrowser(new QPushButton(tr("Open in browser"), this)),

@@ -14,7 +14,7 @@ SUDO=""
 
 # The compiler, Qt and libudev (the device list follows hot-plug events); lrelease (qt6-l10n-tools) compiles the translation; rsvg-convert,
 # help2man and gzip make the icons and manual pages; dpkg-dev and file let cpack make the
-# Debian package. At run time: the SVG image plugin (the manual's pictures), the platform
+# Debian package. At run time: the SVG icon engine (the desktop theme's icons), the platform
 # plugins, Qt's own German texts and a fixed-pitch font.
 packages="cmake make g++ pkg-config libudev-dev
     qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-qpa-plugins libgl-dev

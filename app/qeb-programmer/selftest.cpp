@@ -3,15 +3,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QSaveFile>
 #include <QStyle>
-#include <QTextBrowser>
-#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 
@@ -34,28 +31,7 @@ bool hasPicture(const QAbstractButton &button)
     return false;
 }
 
-// Opens the manual in the help window at the page with its wiring picture and says whether
-// the picture could be drawn; the help window is closed again.
-QString manualPicture(QWidget &window)
-{
-    auto *manual = window.findChild<QAction *>(QStringLiteral("Manual1"));
-    if (!manual)
-        return QStringLiteral("none");
-    manual->trigger();
-    auto *browser = window.findChild<QTextBrowser *>(QStringLiteral("HelpBrowser"));
-    if (!browser || browser->source().isEmpty())
-        return QStringLiteral("none");
-    browser->setSource(browser->source().resolved(QUrl(QStringLiteral("wiring.html"))));
-    const QVariant picture =
-        browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("wiring.svg")));
-    const QImage image = picture.typeId() == QMetaType::QImage
-                             ? picture.value<QImage>()
-                             : QImage::fromData(picture.toByteArray());
-    browser->window()->close();
-    return image.isNull() ? QStringLiteral("empty") : QStringLiteral("drawn");
-}
-
-QString report(QWidget &window, bool exposed)
+QString report(const QWidget &window, bool exposed)
 {
     QString text;
     text += QStringLiteral("platform %1\n").arg(QGuiApplication::platformName());
@@ -78,7 +54,6 @@ QString report(QWidget &window, bool exposed)
             entries << ports->itemText(i);
         text += QStringLiteral("ports %1\n").arg(entries.join(QLatin1Char(' ')));
     }
-    text += QStringLiteral("manual-picture %1\n").arg(manualPicture(window));
     QList<QAbstractButton *> buttons = window.findChildren<QAbstractButton *>();
     std::sort(buttons.begin(), buttons.end(),
               [](const QAbstractButton *a, const QAbstractButton *b) {

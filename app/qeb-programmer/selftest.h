@@ -4,8 +4,7 @@
 // and once its main window is on the screen writes to REPORT what it shows (the platform and
 // style, one of Qt's texts and one of its own in the language they came out in, the file name
 // label, the listing's lines, the port selector's entries, whether every picture button's
-// picture and the manual's wiring picture in the help window have anything drawn) and closes
-// the window as a user would, which runs the shut-down sequence and writes the settings. A
+// picture has anything drawn) and closes the window as a user would, which runs the shut-down sequence and writes the settings. A
 // test of a build it cannot look into (Windows under Wine) reads the report instead of the
 // screen.
 

@@ -2,7 +2,7 @@
 # Starts qeb-programmer.exe under Wine on an X server of its own with a program file, and
 # checks what its self-test report says it showed (Windows' platform plugin, the file, its
 # lines, the ports COM1 to COM9, a picture on every picture button, the same buttons as the
-# Linux build shows, the manual's wiring picture in the help window), that it closed cleanly
+# Linux build shows), that it closed cleanly
 # and that the shut-down wrote the twelve settings into the registry with their types; a
 # second start without a file reopens it from there, and values stored with the wrong type
 # fall back to their defaults; in a German session the windows and Qt's own texts are German.
@@ -56,8 +56,7 @@ value() {
 start first.txt blink.qeb
 cat "$work/first.txt"
 for line in "platform windows" "exposed yes" "qt-text &Yes" "program-text Simulate" \
-    "file blink.qeb" "lines 5" "ports COM1 COM2 COM3 COM4 COM5 COM6 COM7 COM8 COM9" \
-    "manual-picture drawn"; do
+    "file blink.qeb" "lines 5" "ports COM1 COM2 COM3 COM4 COM5 COM6 COM7 COM8 COM9"; do
     grep -qx "$line" "$work/first.txt" || fail "the report lacks \"$line\""
 done
 grep '^picture .* empty$' "$work/first.txt" | sed 's/^/FAIL: no picture drawn: /'
