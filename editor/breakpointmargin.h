@@ -4,18 +4,17 @@
 // pauses at. A click in the margin or F9 on the selected line sets or clears the mark; the
 // lines, their selection and their height stay as they are.
 
-#include <QWidget>
+#include "editor/listingstrip.h"
 
 class QShortcut;
 
 namespace qeb {
 
 class BreakpointSet;
-class ListingView;
 
 inline constexpr int kBreakpointMarginWidth = 14;
 
-class BreakpointMargin final : public QWidget
+class BreakpointMargin final : public ListingStrip
 {
     Q_OBJECT
 public:
@@ -26,14 +25,12 @@ public:
     void toggleSelected();
 
 protected:
+    QRect place(const QRect &rows) const override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void place();
-
-    ListingView *m_view;
     BreakpointSet &m_breakpoints;
     QShortcut *m_toggle;
 };

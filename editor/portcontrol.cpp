@@ -289,7 +289,7 @@ void TForm1::ProgBtnClick()
         return;
     }
     offerPendingEdit();
-    const StartResult result = m_portControl->run->start(m_lines, CBTransSpeed->currentIndex());
+    const StartResult result = m_portControl->run->start(m_document.lines(), CBTransSpeed->currentIndex());
     switch (result.status) {
     case StartResult::Status::Started:
         break;

@@ -1,5 +1,7 @@
 #include "editor/programchecker.h"
 
+#include "editor/listingmodel.h"
+#include "editor/listingstrip.h"
 #include "editor/listingview.h"
 #include "model/common.h"
 #include "model/programcheck.h"
@@ -7,11 +9,7 @@
 #include "uicommon/owncolours.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QHelpEvent>
 #include <QPainter>
-#include <QScrollBar>
-#include <QToolTip>
 #include <QWidget>
 
 namespace qeb {
@@ -36,16 +34,15 @@ QString findingLine(int row, const std::string &message)
 // A thin strip at the outer edge of the listing's left margin: a bar beside every row the
 // check marked, its tip the row's findings. Shown only while some row is marked, so a clean
 // program's listing looks as it always did.
-class CheckMarks final : public QWidget
+class CheckMarks final : public ListingStrip
 {
 public:
     CheckMarks(ListingView *view, const ProgramChecker &checker)
-        : QWidget(view), m_view(view), m_checker(checker)
+        : ListingStrip(view), m_checker(checker)
     {
         setObjectName(QStringLiteral("CheckMarks"));
-        m_view->installEventFilter(this);
-        connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                qOverload<>(&QWidget::update));
+        paintsRole(ListingModel::FindingRole);
+        showsRowTips();
         hide();
     }
 
@@ -53,95 +50,75 @@ public:
     void follow(bool marked)
     {
         if (marked != isVisible()) {
-            m_view->setLeftMargin(leftMargin() + (marked ? kCheckMarkWidth : -kCheckMarkWidth));
+            view()->setLeftMargin(leftMargin() + (marked ? kCheckMarkWidth : -kCheckMarkWidth));
             setVisible(marked);
-            place();
+            replace();
         }
-        update();
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    QString tipAt(int row) const override { return m_checker.rowText(row); }
+
+    QRect place(const QRect &rows) const override
     {
-        if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-            place();
-        return QWidget::eventFilter(watched, event);
+        return QRect(rows.left() - leftMargin(), rows.top(), kCheckMarkWidth, rows.height());
     }
 
-    bool event(QEvent *event) override
+    void replace() override
     {
-        if (event->type() == QEvent::ToolTip) {
-            auto *help = static_cast<QHelpEvent *>(event);
-            const int row = rowAt(help->pos().y());
-            const QString text = row >= 0 ? m_checker.rowText(row) : QString();
-            if (text.isEmpty())
-                QToolTip::hideText();
-            else
-                QToolTip::showText(help->globalPos(), text, this);
-            return true;
-        }
-        return QWidget::event(event);
+        ListingStrip::replace();
+        raise();
     }
 
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        const QColor margin = ownBackground(kMarginColour, m_view->palette().color(QPalette::Text));
+        const QColor margin = ownBackground(kMarginColour, view()->palette().color(QPalette::Text));
         painter.fillRect(rect(), margin);
         const QColor mark = ownTextColour(kMarkColour, margin, kShapeContrast);
         // Only the rows in sight: a paint costs the strip's height, not the program's length.
-        const int first = std::max(0, rowAt(0));
-        const int last = rowAt(height() - 1) >= 0 ? rowAt(height() - 1) : m_view->count() - 1;
+        const auto [first, last] = rowsInSight();
         for (int row = first; row <= last; ++row) {
-            if (!m_checker.marks().contains(row))
-                continue;
-            const QRect rowRect = m_view->visualRect(m_view->model()->index(row, 0));
-            painter.fillRect(QRect(0, rowRect.top(), width(), rowRect.height()), mark);
+            if (model()->index(row).data(ListingModel::FindingRole).toBool())
+                painter.fillRect(rowBand(row), mark);
         }
     }
 
 private:
-    int rowAt(int y) const { return m_view->indexAt(QPoint(1, y)).row(); }
     // The room left of the rows, the breakpoint margin's and this strip's.
-    int leftMargin() const { return m_view->viewport()->geometry().left() - m_view->frameWidth(); }
+    int leftMargin() const { return view()->viewport()->geometry().left() - view()->frameWidth(); }
 
-    void place()
-    {
-        const QRect viewport = m_view->viewport()->geometry();
-        setGeometry(viewport.left() - leftMargin(), viewport.top(), kCheckMarkWidth,
-                    viewport.height());
-        raise();
-    }
-
-    ListingView *m_view;
     const ProgramChecker &m_checker;
 };
 
-ProgramChecker::ProgramChecker(ListingView *view, std::function<const Lines &()> lines,
-                               QObject *parent)
-    : QObject(parent), m_view(view), m_lines(std::move(lines)),
+ProgramChecker::ProgramChecker(ListingView *view, QObject *parent)
+    : QObject(parent), m_document(view->listingModel()->document()),
       m_margin(new CheckMarks(view, *this)), m_action(new QAction(tr("Check program"), this))
 {
     m_action->setObjectName(QStringLiteral("CheckProgram1"));
     m_action->setShortcut(QKeySequence(Qt::Key_F7));
     connect(m_action, &QAction::triggered, this, &ProgramChecker::checkNow);
 
-    const QAbstractItemModel *model = view->model();
-    m_marks.follow(model);
-    // After the marks have moved with the rows.
+    // The marks move with their rows in the document; new and changed rows are checked.
+    const ListingModel *model = view->listingModel();
     connect(model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { markNew(first, last); });
+    connect(model, &QAbstractItemModel::modelReset, this,
+            [this] { markNew(0, m_document.count() - 1); });
     connect(model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &top, const QModelIndex &bottom) {
-                recheck(top.row(), bottom.row());
+            [this](const QModelIndex &top, const QModelIndex &bottom, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                    recheck(top.row(), bottom.row());
+                else
+                    m_margin->follow(m_document.markCount(kFindingMark) > 0);
             });
-    connect(&m_marks, &BreakpointSet::changed, m_margin,
-            [this] { m_margin->follow(!m_marks.empty()); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [this] { m_margin->follow(m_document.markCount(kFindingMark) > 0); });
 }
 
 QString ProgramChecker::rowText(int row) const
 {
-    const Lines &lines = m_lines();
+    const Lines &lines = m_document.lines();
     if (row < 0 || static_cast<std::size_t>(row) >= lines.size())
         return {};
     QStringList texts;
@@ -152,7 +129,7 @@ QString ProgramChecker::rowText(int row) const
 
 void ProgramChecker::checkNow()
 {
-    const std::vector<CheckFinding> findings = checkProgram(m_lines());
+    const std::vector<CheckFinding> findings = checkProgram(m_document.lines());
     mark(findings);
     if (findings.empty())
         ShowSoundMessage(tr("The program check found no problems."), QString::fromLatin1(kAppTitle),
@@ -163,7 +140,7 @@ void ProgramChecker::checkNow()
 
 void ProgramChecker::checkOpened()
 {
-    const std::vector<CheckFinding> findings = checkProgram(m_lines());
+    const std::vector<CheckFinding> findings = checkProgram(m_document.lines());
     mark(findings);
     if (!findings.empty())
         report(findings);
@@ -171,11 +148,9 @@ void ProgramChecker::checkOpened()
 
 void ProgramChecker::mark(const std::vector<CheckFinding> &findings)
 {
-    m_marks.clear();
-    for (const CheckFinding &finding : findings) {
-        if (!m_marks.contains(finding.line))
-            m_marks.toggle(finding.line);
-    }
+    m_document.clearMarks(kFindingMark);
+    markRows(findings);
+    m_margin->follow(m_document.markCount(kFindingMark) > 0);
 }
 
 void ProgramChecker::report(const std::vector<CheckFinding> &findings)
@@ -193,25 +168,31 @@ void ProgramChecker::report(const std::vector<CheckFinding> &findings)
 
 void ProgramChecker::recheck(int first, int last)
 {
-    const Lines &lines = m_lines();
-    const std::vector<CheckFinding> findings = rowsProblems(lines, first, last);
-    auto finding = findings.begin();
-    for (int row = std::max(first, 0); row <= last; ++row) {
-        while (finding != findings.end() && finding->line < row)
-            ++finding;
-        const bool found = finding != findings.end() && finding->line == row;
-        if (m_marks.contains(row) && !found)
-            m_marks.toggle(row);
+    // Only a marked row can lose its mark; the others are not read.
+    const Lines &lines = m_document.lines();
+    for (const int row : m_document.markedRows(kFindingMark, first, last)) {
+        ++m_rowsChecked;
+        if (rowsProblems(lines, row, row).empty())
+            m_document.setMarks(row, kFindingMark, false);
     }
+    m_margin->follow(m_document.markCount(kFindingMark) > 0);
+}
+
+void ProgramChecker::markRows(const std::vector<CheckFinding> &findings)
+{
+    std::vector<int> rows;
+    rows.reserve(findings.size());
+    for (const CheckFinding &finding : findings)
+        rows.push_back(finding.line);
+    m_document.addMarks(rows, kFindingMark);
 }
 
 void ProgramChecker::markNew(int first, int last)
 {
-    // The rows in one pass: a load of a whole program is one insert.
-    for (const CheckFinding &finding : rowsProblems(m_lines(), first, last)) {
-        if (!m_marks.contains(finding.line))
-            m_marks.toggle(finding.line);
-    }
+    // The rows in one pass: a load of a whole program is one change.
+    m_rowsChecked += std::max(0, last - first + 1);
+    markRows(rowsProblems(m_document.lines(), first, last));
+    m_margin->follow(m_document.markCount(kFindingMark) > 0);
 }
 
 } // namespace qeb

@@ -42,8 +42,7 @@ void TForm1::setupSimulator()
 {
     m_simListing.reset(new SimListingAdapter(*this));
     // Breakpoints follow the listing's rows through every edit.
-    m_breakpoints = new BreakpointSet(this);
-    m_breakpoints->follow(ListBox1->model());
+    m_breakpoints = new BreakpointSet(m_document, this);
     auto *margin = new BreakpointMargin(ListBox1, *m_breakpoints);
     new ProgramMenu(menuBar(), Help1->menuAction(), SimBtn, ProgBtn,
                     [margin] { margin->toggleSelected(); });

@@ -40,7 +40,7 @@ protected:
         const QImage image = strip()->grab().toImage();
         const QColor plain = image.pixelColor(1, image.height() - 1); // below the last row
         for (int row = 0; row < form.ListBox1->count(); ++row) {
-            const QRect rect = form.ListBox1->visualItemRect(form.ListBox1->item(row));
+            const QRect rect = form.ListBox1->rowRect(row);
             if (image.pixelColor(1, rect.center().y()) != plain)
                 rows.push_back(row);
         }
@@ -49,7 +49,7 @@ protected:
 
     QString tipAt(int row)
     {
-        const QRect rect = form.ListBox1->visualItemRect(form.ListBox1->item(row));
+        const QRect rect = form.ListBox1->rowRect(row);
         const QPoint at(1, rect.center().y());
         QHelpEvent help(QEvent::ToolTip, at, strip()->mapToGlobal(at));
         QApplication::sendEvent(strip(), &help);
@@ -129,7 +129,7 @@ TEST_F(ProgramCheckTest, CheckProgramSaysSoWhenThereIsNothingToFindAndListsTheRe
     ASSERT_EQ(shown.size(), 1 + kShownFindings + 1);
     EXPECT_EQ(shown[1], "Line 1: address \"7F\" should be \"00\"");
     EXPECT_EQ(shown.last(), "and 118 more"); // line 128 is at home at 7F
-    form.ListBox1->scrollToItem(form.ListBox1->item(128));
+    form.ListBox1->scrollToRow(128);
     EXPECT_EQ(tipAt(128), "Line 129: address \"7F\" should be \"80\"\nLine 129: the program has "
                           "130 lines; the controller holds at most 128");
 }
