@@ -948,11 +948,13 @@ void TForm1::openProgram(const QString &path)
         m_recent->remove(path);
 }
 
-void TForm1::openExample(const QString &path)
+void TForm1::openExample(const QString &path, const QString &title)
 {
     if (!askToSaveChanges() || !loadDocument(path))
         return;
     setDocumentName(QString::fromLatin1(kUnnamed));
+    // Still no file of the user's, but which example it started from.
+    LFileName->setText(tr("%1 – example: %2").arg(shownName(m_fileName), title));
 }
 
 QString TForm1::documentFolder() const

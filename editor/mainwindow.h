@@ -92,8 +92,8 @@ public:
     // File menu's list of the programs opened or saved last.
     RecentProgramsMenu &recentPrograms() const { return *m_recent; }
     // The save question, then the example's lines as a new program without a file, so the
-    // shipped file is never written.
-    void openExample(const QString &path);
+    // shipped file is never written; the file name label names the example by title.
+    void openExample(const QString &path, const QString &title);
     // The folder the Open and Save dialogs start in: the open program's; empty without one.
     QString documentFolder() const;
     // The manual and the instruction reference inside the program (F1, Help menu).

@@ -11,7 +11,9 @@ namespace qeb {
 // without bound must not make a menu taller than any screen.
 inline constexpr int kMaxExamples = 40;
 
-// Lists the folder's programs each time it opens, by file name, with the full path as the tip.
+// Lists the folder's programs each time it opens: those of the folder's index by title, in the
+// index's order (first steps first) and with their description as the tip, then any other
+// program of the folder by file name.
 class ExamplesMenu final : public QMenu
 {
     Q_OBJECT
@@ -25,7 +27,8 @@ public:
     void rebuild();
 
 signals:
-    void exampleChosen(const QString &path);
+    // title: the example's title in the windows' language, its file name where it has none.
+    void exampleChosen(const QString &path, const QString &title);
 
 private:
     QString m_folder;

@@ -875,6 +875,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Locked while programming: a press by hand would change the program being transferred. Free again after OK or Cancel on the progress panel.</source>
         <translation>Während der Programmierung gesperrt: Ein Tastendruck von Hand würde das übertragene Programm verändern. Wieder frei nach OK oder Abbrechen in der Fortschrittsanzeige.</translation>
     </message>
+    <message>
+        <source>%1 – example: %2</source>
+        <translation>%1 – Beispiel: %2</translation>
+    </message>
 </context>
 <context>
     <name>qeb::TFormAbout</name>

@@ -5,6 +5,7 @@
 
 #include "tests/app/cli_support.h"
 
+#include "model/examplesindex.h"
 #include "model/instructionset.h"
 #include "model/programfile.h"
 
@@ -133,6 +134,44 @@ TEST(Examples, TheManualCommentsOnEachInEveryLanguage)
         for (const ExampleRun &run : kExamples) {
             const std::string named = std::string("<code>") + run.file + "</code>";
             EXPECT_NE(html.find(named), std::string::npos) << page << " names no " << run.file;
+        }
+    }
+}
+
+// The index gives every example a title and a description in both languages, and the manual
+// shows them under the same titles in the same order, so the menu and the page agree.
+TEST(Examples, TheIndexTitlesEachAndTheManualFollowsItsOrder)
+{
+    const auto index = qeb::parseExamplesIndex(
+        qeb::test::slurp(QStringLiteral(QEB_EXAMPLES "/") + QLatin1String(qeb::kExamplesIndexName)));
+    std::set<std::string> indexed;
+    for (const qeb::ExampleEntry &entry : index)
+        indexed.insert(entry.file);
+    for (const ExampleRun &run : kExamples)
+        EXPECT_TRUE(indexed.count(run.file)) << "the index names no " << run.file;
+    EXPECT_EQ(indexed.size(), std::size(kExamples));
+
+    for (const auto &[page, language] : {std::pair{"/instructions.html", ""},
+                                         std::pair{"/de/instructions.html", "de"}}) {
+        const std::string html = qeb::test::slurp(QStringLiteral(QEB_MANUAL) + QLatin1String(page));
+        std::size_t at = 0;
+        for (const qeb::ExampleEntry &entry : index) {
+            const std::string id = entry.file.substr(0, entry.file.size() - 4);
+            auto texts = entry.texts.find(language);
+            ASSERT_NE(texts, entry.texts.end()) << entry.file << " has no texts in " << page;
+            EXPECT_FALSE(texts->second.title.empty()) << entry.file << ", " << page;
+            EXPECT_FALSE(texts->second.about.empty()) << entry.file << ", " << page;
+            std::string title = texts->second.title;
+            // The manual's HTML writes < as an entity.
+            for (std::size_t lt; (lt = title.find('<')) != std::string::npos;)
+                title.replace(lt, 1, "&lt;");
+            const std::string heading = "<h3 id=\"ex-" + id + "\">" + title + " (<code>" +
+                                        entry.file + "</code>)</h3>";
+            const std::size_t found = html.find(heading, at);
+            EXPECT_NE(found, std::string::npos)
+                << page << " has no heading " << heading << " after the one before";
+            if (found != std::string::npos)
+                at = found;
         }
     }
 }

@@ -3,18 +3,23 @@
 
 #include "extras/examplesmenu.h"
 #include "extras/helpwindow.h"
+#include "model/examplesindex.h"
 #include "model/programfile.h"
 #include "tests/editor/form_fixture.h"
 #include "tests/support/desktop_look.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
 #include <QTextBrowser>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 namespace qeb::test {
 namespace {
@@ -113,41 +118,104 @@ class Examples : public FormTest
 {
 protected:
     QMenu *menu() { return form.File1->findChild<QMenu *>("Examples1"); }
-    QAction *entry(const QString &text)
+    QList<QAction *> entries()
     {
         emit menu()->aboutToShow();
-        for (QAction *action : menu()->actions())
+        return menu()->actions();
+    }
+    QAction *entry(const QString &text)
+    {
+        for (QAction *action : entries())
             if (action->text() == text)
                 return action;
         return nullptr;
     }
+    static QString pathOf(const QAction *entry) { return entry->data().toString(); }
+    static QString fileOf(const QAction *entry) { return QFileInfo(pathOf(entry)).fileName(); }
 };
 
-TEST_F(Examples, TheFileMenuOffersEveryShippedExample)
+TEST_F(Examples, TheFileMenuOffersEveryShippedExampleByTitleFromFirstStepsOn)
 {
     ASSERT_TRUE(menu());
     EXPECT_TRUE(form.File1->actions().contains(menu()->menuAction()));
     const QStringList files =
         QDir(static_cast<ExamplesMenu *>(menu())->folder()).entryList({"*.qeb"}, QDir::Files);
     EXPECT_GE(files.size(), 8);
-    emit menu()->aboutToShow();
-    EXPECT_EQ(menu()->actions().size(), files.size());
-    QAction *running = entry("running_light.qeb");
+    const QList<QAction *> shown = entries();
+    ASSERT_EQ(shown.size(), files.size());
+    EXPECT_EQ(shown.front()->text(), "Blink");
+    EXPECT_EQ(fileOf(shown.front()), "blink.qeb");
+    EXPECT_EQ(shown.back()->text(), "Logic with A and B");
+    for (const QAction *example : shown) {
+        SCOPED_TRACE(example->text().toStdString());
+        EXPECT_TRUE(files.contains(fileOf(example)));
+        EXPECT_FALSE(example->text().endsWith(".qeb")) << "every shipped example has a title";
+        EXPECT_GT(example->toolTip().size(), 30) << "and a description as its tip";
+    }
+    QAction *running = entry("Running light");
     ASSERT_TRUE(running);
-    EXPECT_TRUE(running->toolTip().endsWith("/examples/running_light.qeb"));
+    EXPECT_TRUE(pathOf(running).endsWith("/examples/running_light.qeb"));
+    EXPECT_TRUE(running->toolTip().startsWith("One lamp at a time"));
+}
+
+TEST_F(Examples, GermanWindowsShowGermanTitlesAndTips)
+{
+    DesktopLanguage german("de");
+    ASSERT_TRUE(german.installed());
+    ASSERT_TRUE(entry("Viermal blinken, dann Ende"));
+    // Each look at the menu makes its entries anew.
+    QAction *blink = entry("Blinklicht");
+    ASSERT_TRUE(blink);
+    EXPECT_EQ(fileOf(blink), "blink.qeb");
+    EXPECT_TRUE(blink->toolTip().startsWith("Zwei Lampenpaare")) << blink->toolTip().toStdString();
+
+    blink->trigger();
+    EXPECT_EQ(form.LFileName->text(), "Unbenannt – Beispiel: Blinklicht");
+}
+
+TEST_F(Examples, ProgramsTheIndexDoesNotNameComeLastByFileName)
+{
+    QTemporaryDir folder;
+    const auto put = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    put("zeta.qeb", "00  13  Port 3\r\n");
+    put("alpha.qeb", "00  13  Port 3\r\n");
+    put("mine.qeb", "00  13  Port 3\r\n");
+    put(kExamplesIndexName, "[zeta.qeb]\ntitle=Rock & roll\nabout=Z first.\n[gone.qeb]\ntitle=Gone\n");
+    ExamplesMenu own(nullptr, folder.path());
+    QStringList texts;
+    for (const QAction *action : own.actions())
+        texts << action->text();
+    // '&' shows as itself, no file that is missing is offered.
+    EXPECT_EQ(texts, (QStringList{"Rock && roll", "alpha.qeb", "mine.qeb"}));
+    EXPECT_EQ(own.actions()[0]->toolTip(), "Z first.");
+    EXPECT_EQ(own.actions()[1]->toolTip(), folder.filePath("alpha.qeb"));
+
+    // An index that is no regular file is no index: the programs by name.
+    QFile::remove(folder.filePath(kExamplesIndexName));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath(kExamplesIndexName)).constData(), 0600), 0);
+    own.rebuild();
+    texts.clear();
+    for (const QAction *action : own.actions())
+        texts << action->text();
+    EXPECT_EQ(texts, (QStringList{"alpha.qeb", "mine.qeb", "zeta.qeb"}));
 }
 
 TEST_F(Examples, AnExampleOpensAsANewProgramThatSaveDoesNotWriteBack)
 {
-    QAction *counter = entry("counter.qeb");
+    QAction *counter = entry("Binary counter");
     ASSERT_TRUE(counter);
     Lines expected;
-    ASSERT_FALSE(readProgramFile(counter->toolTip().toStdString(), expected));
-    const std::string before = readBytes(counter->toolTip());
+    ASSERT_FALSE(readProgramFile(pathOf(counter).toStdString(), expected));
+    const std::string before = readBytes(pathOf(counter));
 
     counter->trigger();
     EXPECT_EQ(form.lines(), expected);
     EXPECT_EQ(form.documentFileName(), "Unnamed");
+    EXPECT_EQ(form.LFileName->text(), "Unnamed – example: Binary counter");
     EXPECT_FALSE(form.isModified());
     EXPECT_EQ(form.selectedLine(), static_cast<int>(expected.size()) - 1);
 
@@ -155,7 +223,7 @@ TEST_F(Examples, AnExampleOpensAsANewProgramThatSaveDoesNotWriteBack)
     click(form.SaveBtn);
     ASSERT_EQ(dialogs.dialogs.size(), 1u);
     EXPECT_EQ(dialogs.dialogs[0].request, ScriptedDialogs::FileRequest::Save);
-    EXPECT_EQ(readBytes(counter->toolTip()), before);
+    EXPECT_EQ(readBytes(pathOf(counter)), before);
 }
 
 TEST_F(Examples, ChoosingOneAsksAboutUnsavedChangesFirst)
@@ -164,9 +232,10 @@ TEST_F(Examples, ChoosingOneAsksAboutUnsavedChangesFirst)
     ASSERT_TRUE(form.isModified());
     const Lines edited = form.lines();
     dialogs.answers = {kResultCancel};
-    entry("blink_four_times.qeb")->trigger();
+    entry("Blink four times, then stop")->trigger();
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(form.lines(), edited);
+    EXPECT_EQ(form.LFileName->text(), "Unnamed");
 }
 
 TEST_F(Examples, TheFileDialogsStartInTheOpenProgramsFolder)

@@ -13,8 +13,10 @@
 #include "extras/pushlistwindow.h"
 #include "link/recordingportlines.h"
 #include "model/commandtable.h"
+#include "model/examplesindex.h"
 #include "model/common.h"
 #include "model/instructionset.h"
+#include "model/programfile.h"
 #include "model/timing.h"
 #include "sim/simwindow.h"
 #include "uicommon/interfacelanguage.h"
@@ -80,6 +82,12 @@ public:
         for (int row = 0; row < kGridRowCount; ++row)
             for (int column = 0; column < kGridColumnCount; ++column)
                 m_exact << QString::fromStdString(cellText(column, row));
+        // The examples' German titles, kept in their index beside them.
+        std::string index;
+        EXPECT_FALSE(readRegularFile(QEB_SOURCE_DIR "/examples/examples.ini", index));
+        for (const ExampleEntry &entry : parseExamplesIndex(index))
+            if (const auto german = entry.texts.find("de"); german != entry.texts.end())
+                m_exact << QString::fromStdString(german->second.title);
         // Names of the program, of ports, lines and signals.
         m_exact << QString::fromLatin1(kAppTitle) << QString::fromLatin1(kSaveQuestionCaption)
                 << QStringLiteral("RA QEB-Programmer   (Jan/2015)")

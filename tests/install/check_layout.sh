@@ -35,6 +35,7 @@ share/qeb-programmer/examples/blink.qeb
 share/qeb-programmer/examples/blink_four_times.qeb
 share/qeb-programmer/examples/counter.qeb
 share/qeb-programmer/examples/dimmer.qeb
+share/qeb-programmer/examples/examples.ini
 share/qeb-programmer/examples/fade.qeb
 share/qeb-programmer/examples/flash_groups.qeb
 share/qeb-programmer/examples/light_switch.qeb
