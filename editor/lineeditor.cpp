@@ -3,6 +3,7 @@
 
 #include "editor/history/listinghistory.h"
 #include "editor/listingview.h"
+#include "editor/listmoves.h"
 #include "editor/mainwindow.h"
 #include "uicommon/messages.h"
 #include "model/common.h"
@@ -251,10 +252,8 @@ void TForm1::RemoveBtnClick()
 void TForm1::UpBtnClick()
 {
     const ListingHistory::Step step(*m_history, "Move up");
-    const int from = selectedLine();
-    // Without a selection or on the first line nothing moves.
-    const int selected = from > 0 ? from - 1 : from;
-    m_document.move(from, selected);
+    int selected = selectedLine();
+    MoveItemUp(m_document, selected);
     selectLine(selected);
     DoRecount();
     m_currentLine = selectedLine();
@@ -264,10 +263,8 @@ void TForm1::UpBtnClick()
 void TForm1::DownBtnClick()
 {
     const ListingHistory::Step step(*m_history, "Move down");
-    const int from = selectedLine();
-    // Without a selection or on the last line nothing moves.
-    const int selected = from >= 0 && from + 1 < m_document.count() ? from + 1 : from;
-    m_document.move(from, selected);
+    int selected = selectedLine();
+    MoveItemDown(m_document, selected);
     selectLine(selected);
     DoRecount();
     m_currentLine = selectedLine();

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace qeb {
 
 namespace {
@@ -99,16 +101,24 @@ ProgramChecker::ProgramChecker(ListingView *view, QObject *parent)
     m_action->setShortcut(QKeySequence(Qt::Key_F7));
     connect(m_action, &QAction::triggered, this, &ProgramChecker::checkNow);
 
-    // The marks move with their rows in the document; new and changed rows are checked.
+    // The marks move with their rows in the document; new and changed rows are checked. Undo
+    // and redo bring back the marks each step left, so they are not checked meanwhile.
     const ListingModel *model = view->listingModel();
     connect(model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int last) { markNew(first, last); });
+            [this](const QModelIndex &, int first, int last) {
+                if (!m_document.replaying())
+                    markNew(first, last);
+            });
     connect(model, &QAbstractItemModel::modelReset, this,
             [this] { markNew(0, m_document.count() - 1); });
     connect(model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &top, const QModelIndex &bottom, const QList<int> &roles) {
-                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
-                    recheck(top.row(), bottom.row());
+                if (m_document.replaying())
+                    m_margin->follow(m_document.markCount(kFindingMark) > 0);
+                else if (roles.isEmpty() || roles.contains(ListingModel::JumpCodeRole))
+                    recheckRows(top.row(), bottom.row());
+                else if (roles.contains(Qt::DisplayRole))
+                    recheckRenumbered(top.row(), bottom.row());
                 else
                     m_margin->follow(m_document.markCount(kFindingMark) > 0);
             });
@@ -166,16 +176,56 @@ void ProgramChecker::report(const std::vector<CheckFinding> &findings)
                      MbOK);
 }
 
-void ProgramChecker::recheck(int first, int last)
+void ProgramChecker::recheckRows(int first, int last)
 {
-    // Only a marked row can lose its mark; the others are not read.
+    std::vector<int> rows;
+    for (int row = std::max(first, 0); row <= last && row < m_document.count(); ++row)
+        rows.push_back(row);
+    recheck(rows);
+}
+
+void ProgramChecker::recheck(const std::vector<int> &rows)
+{
+    if (rows.empty())
+        return;
+    // Rows far apart are checked one by one; many are checked in one pass over their stretch,
+    // which finds each one's page once.
+    constexpr std::size_t kOneByOne = 8;
     const Lines &lines = m_document.lines();
-    for (const int row : m_document.markedRows(kFindingMark, first, last)) {
-        ++m_rowsChecked;
-        if (rowsProblems(lines, row, row).empty())
-            m_document.setMarks(row, kFindingMark, false);
+    std::vector<CheckFinding> findings;
+    if (rows.size() <= kOneByOne) {
+        for (const int row : rows) {
+            std::vector<CheckFinding> found = rowsProblems(lines, row, row);
+            findings.insert(findings.end(), found.begin(), found.end());
+        }
+    } else {
+        findings = rowsProblems(lines, rows.front(), rows.back());
+    }
+    m_rowsChecked += static_cast<long long>(rows.size());
+    auto finding = findings.begin();
+    for (const int row : rows) {
+        while (finding != findings.end() && finding->line < row)
+            ++finding;
+        const bool found = finding != findings.end() && finding->line == row;
+        m_document.setMarks(row, kFindingMark, found);
     }
     m_margin->follow(m_document.markCount(kFindingMark) > 0);
+}
+
+void ProgramChecker::recheckRenumbered(int first, int last)
+{
+    // A new address field mends the address and changes nothing else a line is checked for,
+    // but where the line stands: a jump back from the first page may now lead outside, and the
+    // line past the controller's room says the program is too long. Those rows and the marked
+    // ones are checked again; every other row had no finding and still has none.
+    std::vector<int> rows;
+    for (int row = std::max(first, 0); row <= std::min(last, kPageSize - 1); ++row)
+        rows.push_back(row);
+    for (const int row : m_document.markedRows(kFindingMark, std::max(first, kPageSize), last))
+        rows.push_back(row);
+    if (first <= kMaxLines && kMaxLines <= last && !m_document.hasMark(kMaxLines, kFindingMark))
+        rows.insert(std::lower_bound(rows.begin(), rows.end(), kMaxLines), kMaxLines);
+    recheck(rows);
 }
 
 void ProgramChecker::markRows(const std::vector<CheckFinding> &findings)

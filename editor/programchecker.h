@@ -45,8 +45,12 @@ private:
     void mark(const std::vector<CheckFinding> &findings);
     // One message: the first findings, how many more there are, and where they are marked.
     void report(const std::vector<CheckFinding> &findings);
-    // Rows whose text changed: a marked one keeps its mark only while it still has a finding.
-    void recheck(int first, int last);
+    // Rows whose text changed, by an edit or by history: marked exactly while they have a
+    // finding, as a line put back by Undo brings its finding back.
+    void recheck(const std::vector<int> &rows);
+    void recheckRows(int first, int last);
+    // Rows whose address fields alone were rewritten.
+    void recheckRenumbered(int first, int last);
     void markNew(int first, int last);
     void markRows(const std::vector<CheckFinding> &findings);
 

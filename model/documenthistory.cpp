@@ -93,8 +93,7 @@ bool DocumentHistory::undo(int &selected)
     if (m_depth > 0 || !inStep() || !canUndo())
         return false;
     const Step &step = m_steps[--m_index];
-    for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit)
-        m_document.undo(*edit);
+    m_document.undo(step.edits);
     m_revision = m_document.revision();
     selected = step.selectedBefore;
     return true;
@@ -105,8 +104,7 @@ bool DocumentHistory::redo(int &selected)
     if (m_depth > 0 || !inStep() || !canRedo())
         return false;
     const Step &step = m_steps[m_index++];
-    for (const ListingEdit &edit : step.edits)
-        m_document.redo(edit);
+    m_document.redo(step.edits);
     m_revision = m_document.revision();
     selected = step.selectedAfter;
     return true;

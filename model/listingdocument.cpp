@@ -318,6 +318,22 @@ void ListingDocument::removeObserver(ListingObserver *observer)
                       m_observers.end());
 }
 
+void ListingDocument::undo(const std::vector<ListingEdit> &edits)
+{
+    const bool replaying = std::exchange(m_replaying, true);
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+        undo(*edit);
+    m_replaying = replaying;
+}
+
+void ListingDocument::redo(const std::vector<ListingEdit> &edits)
+{
+    const bool replaying = std::exchange(m_replaying, true);
+    for (const ListingEdit &edit : edits)
+        redo(edit);
+    m_replaying = replaying;
+}
+
 void ListingDocument::undo(const ListingEdit &edit)
 {
     std::vector<ListingEdit> *const journal = std::exchange(m_journal, nullptr);

@@ -115,10 +115,12 @@ public:
 
     // While journal is set, every operation but load adds itself to it.
     void setJournal(std::vector<ListingEdit> *journal) { m_journal = journal; }
-    // Takes back or does again one edit of the journal; the listing must be as the edit left
-    // it or found it. Not written to the journal.
-    void undo(const ListingEdit &edit);
-    void redo(const ListingEdit &edit);
+    // Takes back, last first, or does again the edits of a journal; the listing must be as
+    // they left it or found it. Not written to the journal. The marks come back as the edits
+    // recorded them, so observers leave them alone meanwhile (replaying()).
+    void undo(const std::vector<ListingEdit> &edits);
+    void redo(const std::vector<ListingEdit> &edits);
+    bool replaying() const { return m_replaying; }
 
     // Grows with every change of a text.
     std::uint64_t revision() const { return m_revision; }
@@ -127,6 +129,8 @@ private:
     void notifyBefore(const ListingChange &change);
     void notify(const ListingChange &change);
     void record(ListingEdit edit);
+    void undo(const ListingEdit &edit);
+    void redo(const ListingEdit &edit);
     void readdress(const ListingEdit &edit);
     void assignMarks(int row, std::uint8_t marks);
     void putMarks(const ListingEdit &edit, std::uint8_t marks);
@@ -139,6 +143,7 @@ private:
     std::vector<ListingObserver *> m_observers;
     std::vector<ListingEdit> *m_journal = nullptr;
     std::uint64_t m_revision = 0;
+    bool m_replaying = false;
 };
 
 } // namespace qeb

@@ -204,12 +204,10 @@ TEST(ListingDocument, TheJournalTakesEveryOperationBackAndDoesItAgain)
         const Lines after = document.lines();
         const std::vector<int> marksAfter = marksOf();
 
-        for (auto edit = journal.rbegin(); edit != journal.rend(); ++edit)
-            document.undo(*edit);
+        document.undo(journal);
         EXPECT_EQ(document.lines(), start);
         EXPECT_EQ(marksOf(), marksBefore);
-        for (const ListingEdit &edit : journal)
-            document.redo(edit);
+        document.redo(journal);
         EXPECT_EQ(document.lines(), after);
         EXPECT_EQ(marksOf(), marksAfter);
     }
