@@ -20,6 +20,7 @@
 #include "editor/recentmenu.h"
 #include "extras/aboutwindow.h"
 #include "extras/examplesmenu.h"
+#include "extras/worksheet.h"
 #include "extras/helpwindow.h"
 #include "extras/manual.h"
 #include "link/programmingrun.h"
@@ -526,6 +527,9 @@ void TForm1::createMenus()
     File1->addMenu(m_examples);
     File1->addSeparator();
     Exit1 = action(File1, "Exit1", QT_TR_NOOP("Exit"));
+    m_worksheet = new WorksheetMenu(File1, Exit1, [this] {
+        return WorksheetSource{LFileName->text(), programPath(), lines()};
+    }, this);
     Open1->setShortcut(QKeySequence::Open);
     New1->setShortcut(QKeySequence::New);
     Save1->setShortcut(QKeySequence::Save);
@@ -955,6 +959,11 @@ void TForm1::openExample(const QString &path, const QString &title)
     setDocumentName(QString::fromLatin1(kUnnamed));
     // Still no file of the user's, but which example it started from.
     LFileName->setText(tr("%1 – example: %2").arg(shownName(m_fileName), title));
+}
+
+QString TForm1::programPath() const
+{
+    return m_fileName == QLatin1String(kUnnamed) ? QString() : m_fileName;
 }
 
 QString TForm1::documentFolder() const

@@ -27,6 +27,7 @@ namespace qeb {
 class BreakpointSet;
 class CommandGrid;
 class ExamplesMenu;
+class WorksheetMenu;
 class CommandTableArea;
 class HelpWindow;
 class ListingHistory;
@@ -94,6 +95,10 @@ public:
     // The save question, then the example's lines as a new program without a file, so the
     // shipped file is never written; the file name label names the example by title.
     void openExample(const QString &path, const QString &title);
+    // The program file's full path; empty for a program without a file.
+    QString programPath() const;
+    // The File menu's worksheet entries.
+    WorksheetMenu &worksheetMenu() const { return *m_worksheet; }
     // The folder the Open and Save dialogs start in: the open program's; empty without one.
     QString documentFolder() const;
     // The manual and the instruction reference inside the program (F1, Help menu).
@@ -370,6 +375,7 @@ private:
     ListingHistory *m_history = nullptr;
     RecentProgramsMenu *m_recent = nullptr;
     ExamplesMenu *m_examples = nullptr;
+    WorksheetMenu *m_worksheet = nullptr;
     HelpWindow *m_help = nullptr;
     ProgramChecker *m_checker = nullptr;
 

@@ -213,7 +213,7 @@ void TForm1::StayOnTopBtnClick()
 void TForm1::TextBtnClick()
 {
     if (m_pushList)
-        m_pushList->showFor(lines());
+        m_pushList->showFor(lines(), programPath());
 }
 
 void TForm1::About1Click()

@@ -18,7 +18,8 @@ namespace {
 // The index of folder; none where it is missing, no regular file or too large.
 std::vector<ExampleEntry> readIndex(const QString &folder)
 {
-    const std::string path = encodeFileName(QDir(folder).filePath(QString::fromLatin1(kExamplesIndexName)));
+    const std::string path =
+        encodeFileName(QDir(folder).filePath(QString::fromLatin1(kExamplesIndexName)));
     const auto size = regularFileSize(path);
     std::string bytes;
     if (!size || *size > kMaxExamplesIndexBytes || readRegularFile(path, bytes))

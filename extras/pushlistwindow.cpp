@@ -7,8 +7,12 @@
 #include "uicommon/placement.h"
 #include "model/programcheck.h"
 #include "model/pushlist.h"
+#include "model/translated.h"
+#include "extras/worksheet.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -38,12 +42,22 @@ QString joined(const Lines &lines)
 
 } // namespace
 
+PushList shownPushList(const Lines &listing)
+{
+    PushList list = buildPushList(listing);
+    for (std::size_t i = 0; i < pushListHeader().size() && i < list.text.size(); ++i)
+        if (!list.text[i].empty())
+            list.text[i] = translated("qeb::PushList", list.text[i].c_str());
+    return list;
+}
+
 TFormPushList::TFormPushList(QWidget *mainWindow)
     : QDialog(mainWindow), m_memo(new QPlainTextEdit(this)),
       m_save(
           new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("SaveBtn"), this)),
       m_close(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("CloseBtn"),
-                              this))
+                              this)),
+      m_print(new QAction(tr("Print..."), this))
 {
     setObjectName(QStringLiteral("FormPushList"));
     setWindowTitle(tr(kCaption));
@@ -75,6 +89,19 @@ TFormPushList::TFormPushList(QWidget *mainWindow)
     setMaximumWidth(scale.px(kMaxOuterWidth - kSizingBorders));
     resize(scale.size(kDesignSize));
 
+    // Print has no button of its own, so the window keeps its two.
+    m_print->setObjectName(QStringLiteral("Print1"));
+    m_print->setShortcut(QKeySequence::Print);
+    addAction(m_print);
+    m_memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_memo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu *menu = m_memo->createStandardContextMenu(at);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addSeparator();
+        menu->addAction(m_print);
+        menu->popup(m_memo->viewport()->mapToGlobal(at));
+    });
+    connect(m_print, &QAction::triggered, this, &TFormPushList::PrintClick);
     connect(m_save, &QPushButton::clicked, this, &TFormPushList::SaveBtnClick);
     connect(m_close, &QPushButton::clicked, this, &TFormPushList::CloseBtnClick);
 }
@@ -84,15 +111,16 @@ void TFormPushList::setStayOnTopSource(std::function<bool()> stayOnTop)
     m_stayOnTop = std::move(stayOnTop);
 }
 
-bool TFormPushList::showFor(const Lines &listing)
+bool TFormPushList::showFor(const Lines &listing, const QString &program)
 {
-    PushList list = buildPushList(listing);
+    PushList list = shownPushList(listing);
     if (!list.ok()) {
         ShowErrorBox(QString::fromStdString(findingText(list.errorLine, list.error)));
         return false;
     }
     // The whole text is replaced, so rows of an earlier showing never stay behind.
     m_text = std::move(list.text);
+    m_program = program;
     m_memo->setPlainText(joined(m_text));
     // Showing only ever turns stay-on-top on; the window's own Close button turns it off.
     if (m_stayOnTop && m_stayOnTop())
@@ -118,10 +146,16 @@ void TFormPushList::FormShow()
 
 void TFormPushList::SaveBtnClick()
 {
-    const QString name = userDialogs().saveFileName(this, tr(kTextFileFilter), QString());
+    const QString name = userDialogs().saveFileName(this, tr(kTextFileFilter),
+                                                    besideProgram(m_program, QStringLiteral("txt")));
     if (name.isEmpty())
         return;
     writeTextFileOrReport(name, m_text);
+}
+
+void TFormPushList::PrintClick()
+{
+    openPrintPreview(this, *plainTextDocument(windowTitle(), m_text));
 }
 
 void TFormPushList::CloseBtnClick()

@@ -4,15 +4,20 @@
 // saving as a text file.
 
 #include "model/listing.h"
+#include "model/pushlist.h"
 
 #include <QDialog>
 
 #include <functional>
 
+class QAction;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace qeb {
+
+// The push list of a listing with its header in the windows' language.
+PushList shownPushList(const Lines &listing);
 
 // Shows the push list of a listing; created once at start and only shown and hidden.
 class TFormPushList final : public QDialog
@@ -26,10 +31,14 @@ public:
 
     // Builds the list from the listing and shows the window modally without blocking.
     // A line that does not decode is reported in an error box and the window stays hidden.
-    bool showFor(const Lines &listing);
+    // program: the program file's path, whose name Save offers as NAME.txt; empty for none.
+    bool showFor(const Lines &listing, const QString &program = QString());
 
     void SaveBtnClick();
     void CloseBtnClick();
+    // The print preview of the list (Ctrl+P, and the list's context menu).
+    void PrintClick();
+    QAction *printAction() const { return m_print; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -40,7 +49,9 @@ private:
     QPlainTextEdit *m_memo;
     QPushButton *m_save;
     QPushButton *m_close;
+    QAction *m_print;
     Lines m_text;
+    QString m_program;
     std::function<bool()> m_stayOnTop;
 };
 

@@ -584,9 +584,15 @@ std::string joinLines(const Lines &lines)
 std::optional<std::string> writeTextFile(const std::string &path, const Lines &lines,
                                          SpecialTarget special)
 {
+    return writeFileBytes(path, joinLines(lines), special);
+}
+
+std::optional<std::string> writeFileBytes(const std::string &path, const std::string &bytes,
+                                          SpecialTarget special)
+{
     if (path.empty())
         return createFailure(path, ENOENT);
-    return writeText(path, joinLines(lines), special);
+    return writeText(path, bytes, special);
 }
 
 std::optional<std::string> readProgramFile(const std::string &path, Lines &lines)

@@ -58,6 +58,10 @@ enum class SpecialTarget { Refuse, WriteInto };
 std::optional<std::string> writeTextFile(const std::string &path, const Lines &lines,
                                          SpecialTarget special = SpecialTarget::Refuse);
 
+// writeTextFile for bytes that are no lines of text (a PDF), with the same guarantees.
+std::optional<std::string> writeFileBytes(const std::string &path, const std::string &bytes,
+                                          SpecialTarget special = SpecialTarget::Refuse);
+
 // A temporary file this old is no save in progress: it was left by one that was killed.
 inline constexpr int kStaleTemporarySeconds = 60;
 

@@ -1,6 +1,7 @@
 #include "model/pushlist.h"
 
 #include "model/instructionset.h"
+#include "model/translated.h"
 
 namespace qeb {
 namespace {
@@ -16,12 +17,14 @@ std::string count(int digit)
 
 const Lines &pushListHeader()
 {
+    // Marked for the windows, which show the list in their language; the text stays English
+    // here, as the command line prints and saves it.
     static const Lines kHeader = {
-        "This list shows you how often the program ",
-        "button S1 needs to be pressed for each bit. ",
+        QT_TRANSLATE_NOOP("qeb::PushList", "This list shows you how often the program "),
+        QT_TRANSLATE_NOOP("qeb::PushList", "button S1 needs to be pressed for each bit. "),
         "",
         "",
-        "add.    1st Bit  2nd Bit     Command ",
+        QT_TRANSLATE_NOOP("qeb::PushList", "add.    1st Bit  2nd Bit     Command "),
         "----    -------  -------     ----------------------",
     };
     return kHeader;

@@ -25,12 +25,13 @@ packages="cmake make g++ pkg-config libudev-dev
 if [ $tests = yes ]; then
     # GoogleTest and Google Benchmark; an X server, a window manager and X tools for the
     # tests that need a real desktop; GTKWave's vcd2fst and fst2vcd read the simulator's VCD
-    # files back; the desktop's and Debian's validators; the MinGW-w64 cross compiler checks
+    # files back and pdftotext (poppler-utils) the worksheets; the desktop's and Debian's
+    # validators; the MinGW-w64 cross compiler checks
     # that every source still compiles for Windows.
     packages="$packages
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb openbox xdotool wmctrl x11-utils
-    gtkwave
+    gtkwave poppler-utils
     desktop-file-utils appstream libxml2-utils lintian
     g++-mingw-w64-x86-64-posix"
 fi

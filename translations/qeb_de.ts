@@ -441,6 +441,21 @@
     </message>
 </context>
 <context>
+    <name>qeb::PushList</name>
+    <message>
+        <source>This list shows you how often the program </source>
+        <translation>Diese Liste zeigt dir, wie oft die </translation>
+    </message>
+    <message>
+        <source>button S1 needs to be pressed for each bit. </source>
+        <translation>Programmtaste S1 für jedes Bit gedrückt werden muss. </translation>
+    </message>
+    <message>
+        <source>add.    1st Bit  2nd Bit     Command </source>
+        <translation>Adr.    1. Bit   2. Bit      Befehl </translation>
+    </message>
+</context>
+<context>
     <name>qeb::RecentProgramsMenu</name>
     <message>
         <source>Recent programs</source>
@@ -941,6 +956,10 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
         <source>CloseBtn</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Print...</source>
+        <translation>Drucken...</translation>
+    </message>
 </context>
 <context>
     <name>qeb::TFormSim</name>
@@ -1027,6 +1046,37 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
     <message>
         <source>End the run (%1)</source>
         <translation>Lauf beenden (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>qeb::WorksheetMenu</name>
+    <message>
+        <source>PDF File|*.pdf</source>
+        <translation>PDF-Datei|*.pdf</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Push list</source>
+        <translation>Tastenliste</translation>
+    </message>
+    <message>
+        <source>The commands it uses</source>
+        <translation>Die verwendeten Befehle</translation>
+    </message>
+    <message>
+        <source>Print worksheet...</source>
+        <translation>Arbeitsblatt drucken...</translation>
+    </message>
+    <message>
+        <source>Export worksheet as PDF...</source>
+        <translation>Arbeitsblatt als PDF exportieren...</translation>
+    </message>
+    <message>
+        <source>Worksheet with command help (German)</source>
+        <translation>Arbeitsblatt mit Befehlshilfe</translation>
     </message>
 </context>
 </TS>

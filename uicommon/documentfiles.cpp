@@ -4,6 +4,9 @@
 #include "model/filenames.h"
 #include "model/programfile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace qeb {
 
 bool readProgramFileOrReport(const QString &path, Lines &lines)
@@ -17,11 +20,24 @@ bool readProgramFileOrReport(const QString &path, Lines &lines)
 
 bool writeTextFileOrReport(const QString &path, const Lines &lines)
 {
-    if (const auto error = writeTextFile(encodeFileName(path), lines, SpecialTarget::Refuse)) {
+    return writeFileBytesOrReport(path, joinLines(lines));
+}
+
+bool writeFileBytesOrReport(const QString &path, const std::string &bytes)
+{
+    if (const auto error = writeFileBytes(encodeFileName(path), bytes, SpecialTarget::Refuse)) {
         ShowErrorBox(decodeFileName(*error));
         return false;
     }
     return true;
+}
+
+QString besideProgram(const QString &path, const QString &extension)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo program(path);
+    return program.dir().filePath(program.completeBaseName() + QLatin1Char('.') + extension);
 }
 
 } // namespace qeb

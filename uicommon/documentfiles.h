@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace qeb {
 
 // Reads the program file into lines; on failure shows the open message and keeps lines.
@@ -16,5 +18,12 @@ bool readProgramFileOrReport(const QString &path, Lines &lines);
 // device is refused (a save never blocks on a FIFO nor writes a device). On failure shows the
 // create or write message.
 bool writeTextFileOrReport(const QString &path, const Lines &lines);
+
+// The name a save dialog offers for what is made of the program at path: the program's name
+// with extension instead of its own, in its folder; empty for a program without a file.
+QString besideProgram(const QString &path, const QString &extension);
+
+// The same for bytes that are no lines of text.
+bool writeFileBytesOrReport(const QString &path, const std::string &bytes);
 
 } // namespace qeb

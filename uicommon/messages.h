@@ -30,7 +30,8 @@ public:
     // Shows a modal message and returns one of the kResult values.
     virtual int message(const QString &text, const QString &caption, MsgKind kind, int buttons) = 0;
     // filter pairs description and pattern with '|', e.g. "QEB-Code|*.qeb"; the dialog starts
-    // in folder (the working folder when it is empty). An empty result means the user
+    // in folder (the working folder when it is empty; a save dialog offers the file name a
+    // folder ends in, if it names one). An empty result means the user
     // cancelled.
     virtual QString openFileName(QWidget *parent, const QString &filter,
                                  const QString &folder) = 0;

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
+#include <QPrintPreviewDialog>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -236,6 +237,31 @@ TEST_F(Examples, ChoosingOneAsksAboutUnsavedChangesFirst)
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(form.lines(), edited);
     EXPECT_EQ(form.LFileName->text(), "Unnamed");
+}
+
+TEST_F(Examples, TheWorksheetIsNamedAfterTheOpenProgram)
+{
+    auto *exportSheet = form.File1->findChild<QAction *>("ExportWorksheet1");
+    auto *printSheet = form.File1->findChild<QAction *>("PrintWorksheet1");
+    ASSERT_TRUE(exportSheet && printSheet);
+    EXPECT_TRUE(form.File1->actions().contains(exportSheet));
+
+    const QString program = writeFile("prog.qeb", {"00  13  Port 3"});
+    ASSERT_TRUE(form.loadDocument(program));
+    const QString pdf = QFileInfo(program).absolutePath() + "/prog.pdf";
+    dialogs.fileNames = {pdf};
+    exportSheet->trigger();
+    ASSERT_EQ(dialogs.dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.dialogs[0].folder, pdf);
+    EXPECT_EQ(readBytes(pdf).substr(0, 5), "%PDF-");
+
+    entry("Blink")->trigger();
+    form.show();
+    printSheet->trigger();
+    auto *preview = form.findChild<QPrintPreviewDialog *>("PrintPreview");
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->windowTitle(), "Unnamed – example: Blink");
+    preview->close();
 }
 
 TEST_F(Examples, TheFileDialogsStartInTheOpenProgramsFolder)

@@ -1,10 +1,15 @@
 #include "extras/pushlistwindow.h"
 
 #include "model/filenames.h"
+#include "tests/support/desktop_look.h"
 #include "tests/support/os_targets.h"
 #include "tests/support/scripted_dialogs.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QDir>
+#include <QPrintPreviewDialog>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
@@ -72,6 +77,71 @@ TEST_F(PushListWindow, SavesTheWholeTextWithCrLf)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), kSavedText);
     EXPECT_TRUE(m_dialogs.messages.empty());
+}
+
+TEST_F(PushListWindow, SaveOffersTheProgramsNameAsATextFile)
+{
+    ASSERT_TRUE(m_window.showFor(kListing, m_dir.filePath("blink.qeb")));
+    click("SaveBtn");
+    ASSERT_TRUE(m_window.showFor(kListing));
+    click("SaveBtn");
+    ASSERT_EQ(m_dialogs.dialogs.size(), 2u);
+    EXPECT_EQ(m_dialogs.dialogs[0].folder, m_dir.filePath("blink.txt"));
+    // A program without a file offers no name.
+    EXPECT_EQ(m_dialogs.dialogs[1].folder, "");
+}
+
+TEST_F(PushListWindow, GermanWindowsShowTheListInGermanWithTheColumnsInPlace)
+{
+    test::DesktopLanguage german("de");
+    ASSERT_TRUE(german.installed());
+    ASSERT_TRUE(m_window.showFor(kListing));
+    const QStringList shown = memo()->toPlainText().split('\n');
+    ASSERT_EQ(shown.size(), 9);
+    EXPECT_TRUE(shown[0].startsWith("Diese Liste")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(QString::fromUtf8("gedrückt")));
+    // The headings stand over their columns as the English ones do.
+    const QString heading = shown[4];
+    EXPECT_EQ(heading.indexOf("1."), 8);
+    EXPECT_EQ(heading.indexOf("2."), 17);
+    EXPECT_EQ(heading.indexOf("Befehl"), 29);
+    EXPECT_EQ(shown[6].indexOf("Port 3"), 29);
+    EXPECT_EQ(shown[5], "----    -------  -------     ----------------------");
+
+    const QString path = m_dir.filePath("liste.txt");
+    m_dialogs.fileNames = {path};
+    click("SaveBtn");
+    // What is saved is what the window shows.
+    EXPECT_EQ(test::readFileBytes(encodeFileName(path)),
+              (shown.join("\r\n") + "\r\n").toStdString());
+}
+
+TEST_F(PushListWindow, PrintOpensAPreviewByKeyAndFromTheListsContextMenu)
+{
+    ASSERT_TRUE(m_window.showFor(kListing));
+    EXPECT_EQ(m_window.printAction()->shortcut(), QKeySequence(QKeySequence::Print));
+    EXPECT_TRUE(m_window.actions().contains(m_window.printAction()));
+    m_window.printAction()->trigger();
+    auto *preview = m_window.findChild<QPrintPreviewDialog *>("PrintPreview");
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->isModal());
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(m_window.findChild<QPrintPreviewDialog *>("PrintPreview"));
+    // Closing the preview leaves the list open.
+    EXPECT_TRUE(m_window.isVisible());
+
+    emit memo()->customContextMenuRequested(QPoint(4, 4));
+    QMenu *context = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(top); menu && menu->isVisible())
+            context = menu;
+    ASSERT_TRUE(context);
+    EXPECT_TRUE(context->actions().contains(m_window.printAction()));
+    // The list's own entries stay.
+    EXPECT_GT(context->actions().size(), 2);
+    context->close();
 }
 
 TEST_F(PushListWindow, ACancelledSaveWritesNothing)

@@ -86,8 +86,8 @@ public:
         std::string index;
         EXPECT_FALSE(readRegularFile(QEB_SOURCE_DIR "/examples/examples.ini", index));
         for (const ExampleEntry &entry : parseExamplesIndex(index))
-            if (const auto german = entry.texts.find("de"); german != entry.texts.end())
-                m_exact << QString::fromStdString(german->second.title);
+            if (const auto texts = entry.texts.find("de"); texts != entry.texts.end())
+                m_exact << QString::fromStdString(texts->second.title);
         // Names of the program, of ports, lines and signals.
         m_exact << QString::fromLatin1(kAppTitle) << QString::fromLatin1(kSaveQuestionCaption)
                 << QStringLiteral("RA QEB-Programmer   (Jan/2015)")

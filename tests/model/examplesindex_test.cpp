@@ -67,7 +67,10 @@ TEST(ExamplesIndex, LeavesOutWhatIsNoPlainEntry)
         {"an overlong encoding", "[x.qeb]\ntitle=\xc0\xaf\n", "x.qeb"},
         {"a surrogate", "[x.qeb]\ntitle=\xed\xa0\x80\n", "x.qeb"},
         {"a terminal escape", "[x.qeb]\ntitle=\x1b]0;owned\x07\n", "x.qeb"},
-        {"a C1 control", "[x.qeb]\ntitle=\xc2\x9b" "2J\n", "x.qeb"},
+        {"a C1 control",
+         "[x.qeb]\ntitle=\xc2\x9b"
+         "2J\n",
+         "x.qeb"},
         {"a line separator", "[x.qeb]\ntitle=a\xe2\x80\xa8z\n", "x.qeb"},
         {"a second section for the same file", "[x.qeb]\ntitle=First\n[x.qeb]\ntitle=Second\n",
          "First"},
@@ -94,7 +97,8 @@ TEST(ExamplesIndex, StaysWithinItsBounds)
     EXPECT_EQ(parseExamplesIndex(many).size(), kMaxExampleEntries);
 
     // Past the byte limit nothing more is read, however the rest looks.
-    std::string large = "[first.qeb]\n" + std::string(kMaxExamplesIndexBytes, ';') + "\n[late.qeb]\n";
+    std::string large =
+        "[first.qeb]\n" + std::string(kMaxExamplesIndexBytes, ';') + "\n[late.qeb]\n";
     const auto entries = parseExamplesIndex(large);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].file, "first.qeb");
