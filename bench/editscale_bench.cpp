@@ -151,6 +151,32 @@ int main(int argc, char **argv)
                                size == 100000 ? "<= 16 ms" : "n log n growth");
         }
     }
+    // Lines the check marked, far from any Page line: a Remove renumbers them and the check looks
+    // at each once more.
+    for (const int every : {10000, 1000, 1}) {
+        constexpr int kSize = 100000;
+        Lines damaged = cycleProgram(kSize);
+        for (int row = every / 2; row < kSize; row += every)
+            damaged[static_cast<std::size_t>(row)].replace(0, 2, "7F");
+        if (load(form, dir, damaged) < 0)
+            break;
+        const int row = kSize / 2;
+        int runs = 0;
+        const double start = bench::cpuSeconds();
+        while (runs < (every == 1 ? 3 : 20)) {
+            form.selectLine(row);
+            form.RemoveBtnClick();
+            ++runs;
+        }
+        const double each = (bench::cpuSeconds() - start) / runs;
+        const std::string what = "listing scale, Remove in " + std::to_string(kSize) + " lines, " +
+                                 (every == 1 ? std::string("every line")
+                                             : "every " + std::to_string(every) + "th") +
+                                 " marked";
+        bench::printFigure(what.c_str(), (std::to_string(each * 1000) + " ms CPU").c_str(),
+                           "<= 16 ms");
+    }
+
     // Ten times the lines: n log n allows ten times the cost and a little more.
     for (const auto &[name, sizes] : perOp) {
         double worst = 0;

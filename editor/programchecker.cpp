@@ -202,13 +202,17 @@ void ProgramChecker::recheck(const std::vector<int> &rows)
         findings = rowsProblems(lines, rows.front(), rows.back());
     }
     m_rowsChecked += static_cast<long long>(rows.size());
+    std::vector<int> marked;
+    std::vector<int> mended;
     auto finding = findings.begin();
     for (const int row : rows) {
         while (finding != findings.end() && finding->line < row)
             ++finding;
         const bool found = finding != findings.end() && finding->line == row;
-        m_document.setMarks(row, kFindingMark, found);
+        (found ? marked : mended).push_back(row);
     }
+    m_document.setMarks(mended, kFindingMark, false);
+    m_document.setMarks(marked, kFindingMark, true);
     m_margin->follow(m_document.markCount(kFindingMark) > 0);
 }
 

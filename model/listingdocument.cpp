@@ -53,7 +53,7 @@ std::size_t ListingEdit::bytes() const
 {
     std::size_t total = sizeof(ListingEdit) + stringBytes(before) + stringBytes(after) -
                         2 * sizeof(std::string) + odd.capacity() * sizeof(odd[0]) +
-                        untouched.capacity() * sizeof(int);
+                        (untouched.capacity() + rows.capacity()) * sizeof(int);
     for (const auto &kept : odd)
         total += stringBytes(kept.second) - sizeof(std::string);
     return total;
@@ -95,7 +95,7 @@ void ListingDocument::insert(int row, std::string line, std::uint8_t marks)
     row = std::clamp(row, 0, count());
     const ListingChange change{Kind::Inserted, row, row, 0};
     notifyBefore(change);
-    record({Kind::Inserted, row, 0, {}, line, 0, marks, 0, {}, {}});
+    record({Kind::Inserted, row, 0, {}, line, 0, marks, 0, {}, {}, {}});
     m_lines.insert(m_lines.begin() + row, std::move(line));
     m_marks.insert(m_marks.begin() + row, marks);
     count(marks, 1);
@@ -113,7 +113,7 @@ void ListingDocument::replace(int row, std::string line)
     const ListingChange change{Kind::Replaced, row, row, 0};
     notifyBefore(change);
     const std::uint8_t marks = m_marks[static_cast<std::size_t>(row)];
-    record({Kind::Replaced, row, 0, held, line, marks, marks, 0, {}, {}});
+    record({Kind::Replaced, row, 0, held, line, marks, marks, 0, {}, {}, {}});
     held = std::move(line);
     ++m_revision;
     notify(change);
@@ -126,7 +126,7 @@ void ListingDocument::remove(int row)
     const ListingChange change{Kind::Removed, row, row, 0};
     notifyBefore(change);
     const auto at = static_cast<std::size_t>(row);
-    record({Kind::Removed, row, 0, std::move(m_lines[at]), {}, m_marks[at], 0, 0, {}, {}});
+    record({Kind::Removed, row, 0, std::move(m_lines[at]), {}, m_marks[at], 0, 0, {}, {}, {}});
     m_lines.erase(m_lines.begin() + row);
     count(m_marks[at], -1);
     m_marks.erase(m_marks.begin() + row);
@@ -140,7 +140,7 @@ void ListingDocument::move(int from, int to)
         return;
     const ListingChange change{Kind::Moved, from, from, to};
     notifyBefore(change);
-    record({Kind::Moved, from, to, {}, {}, 0, 0, 0, {}, {}});
+    record({Kind::Moved, from, to, {}, {}, 0, 0, 0, {}, {}, {}});
     const auto rotate = [from, to](auto &rows) {
         const auto begin = rows.begin();
         if (to < from)
@@ -166,7 +166,7 @@ bool ListingDocument::renumber()
         --last;
     const ListingChange change{Kind::Renumbered, first, last, 0};
     notifyBefore(change);
-    ListingEdit edit{Kind::Renumbered, first, last, {}, {}, 0, 0, 0, {}, {}};
+    ListingEdit edit{Kind::Renumbered, first, last, {}, {}, 0, 0, 0, {}, {}, {}};
     // The rows after an insertion or removal move by one: the last row shows by how much.
     edit.shift = addressShift(m_lines[static_cast<std::size_t>(last)], last);
     for (int row = first; row <= last; ++row) {
@@ -234,7 +234,7 @@ void ListingDocument::assignMarks(int row, std::uint8_t now)
         return;
     const ListingChange change{Kind::Marked, row, row, 0};
     notifyBefore(change);
-    record({Kind::Marked, row, 0, {}, {}, held, now, 0, {}, {}});
+    record({Kind::Marked, row, 0, {}, {}, held, now, 0, {}, {}, {}});
     count(held, -1);
     count(now, 1);
     held = now;
@@ -243,68 +243,65 @@ void ListingDocument::assignMarks(int row, std::uint8_t now)
 
 void ListingDocument::putMarks(const ListingEdit &edit, std::uint8_t marks)
 {
-    if (edit.row < 0 || edit.row >= count())
-        return;
     // Only the marks the edit changed: a breakpoint set since stays as it is.
     const auto changed = static_cast<std::uint8_t>(edit.marksBefore ^ edit.marksAfter);
-    assignMarks(edit.row, static_cast<std::uint8_t>((this->marks(edit.row) & ~changed) |
-                                                    (marks & changed)));
+    if (edit.rows.empty()) {
+        if (edit.row >= 0 && edit.row < count())
+            assignMarks(edit.row, static_cast<std::uint8_t>((this->marks(edit.row) & ~changed) |
+                                                            (marks & changed)));
+        return;
+    }
+    changeMarks(edit.rows, changed, (marks & changed) != 0);
+}
+
+void ListingDocument::setMarks(const std::vector<int> &rows, std::uint8_t marks, bool on)
+{
+    std::vector<int> changing;
+    for (const int row : rows) {
+        if (row < 0 || row >= count() || (!changing.empty() && changing.back() >= row))
+            continue;
+        const std::uint8_t held = this->marks(row);
+        if (on ? (held & marks) != marks : (held & marks) != 0)
+            changing.push_back(row);
+    }
+    if (changing.size() == 1) {
+        setMarks(changing.front(), marks, on);
+        return;
+    }
+    if (changing.empty())
+        return;
+    ListingEdit edit{Kind::Marked, changing.front(), changing.back(), {}, {},
+                     static_cast<std::uint8_t>(on ? 0 : marks),
+                     static_cast<std::uint8_t>(on ? marks : 0), 0, {}, {}, {}};
+    changeMarks(changing, marks, on);
+    if (m_journal) {
+        edit.rows = std::move(changing);
+        record(std::move(edit));
+    }
+}
+
+void ListingDocument::changeMarks(const std::vector<int> &rows, std::uint8_t marks, bool on)
+{
+    // One change over the rows, however many they are.
+    const ListingChange change{Kind::Marked, rows.front(), rows.back(), 0};
+    notifyBefore(change);
+    for (const int row : rows) {
+        std::uint8_t &held = m_marks[static_cast<std::size_t>(row)];
+        count(held, -1);
+        held = static_cast<std::uint8_t>(on ? held | marks : held & ~marks);
+        count(held, 1);
+    }
+    notify(change);
 }
 
 void ListingDocument::addMarks(const std::vector<int> &rows, std::uint8_t marks)
 {
-    std::vector<int> marking;
-    for (const int row : rows) {
-        if (row >= 0 && row < count() && (this->marks(row) & marks) != marks &&
-            (marking.empty() || marking.back() != row))
-            marking.push_back(row);
-    }
-    if (marking.empty())
-        return;
-    if (m_journal || marking.size() == 1) {
-        for (const int row : marking)
-            setMarks(row, marks, true);
-        return;
-    }
-    const ListingChange change{Kind::Marked, marking.front(), marking.back(), 0};
-    notifyBefore(change);
-    for (const int row : marking) {
-        std::uint8_t &held = m_marks[static_cast<std::size_t>(row)];
-        count(held, -1);
-        held |= marks;
-        count(held, 1);
-    }
-    notify(change);
+    setMarks(rows, marks, true);
 }
 
 void ListingDocument::clearMarks(std::uint8_t marks)
 {
-    // One change over the rows that had any, so a clean listing hears of nothing.
-    int first = -1;
-    int last = -1;
-    for (int row = 0; row < count(); ++row) {
-        if (m_marks[static_cast<std::size_t>(row)] & marks) {
-            if (first < 0)
-                first = row;
-            last = row;
-        }
-    }
-    if (first < 0)
-        return;
-    if (m_journal) {
-        for (int row = first; row <= last; ++row)
-            setMarks(row, marks, false);
-        return;
-    }
-    const ListingChange change{Kind::Marked, first, last, 0};
-    notifyBefore(change);
-    for (int row = first; row <= last; ++row) {
-        std::uint8_t &held = m_marks[static_cast<std::size_t>(row)];
-        count(held, -1);
-        held &= static_cast<std::uint8_t>(~marks);
-        count(held, 1);
-    }
-    notify(change);
+    setMarks(markedRows(static_cast<RowMark>(marks)), marks, false);
 }
 
 void ListingDocument::addObserver(ListingObserver *observer)

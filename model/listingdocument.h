@@ -65,6 +65,8 @@ struct ListingEdit
     int shift = 0;
     std::vector<std::pair<int, std::string>> odd;
     std::vector<int> untouched;
+    // Marked, when more than the one row: the rows, in order, that all changed alike.
+    std::vector<int> rows;
 
     // Heap and object bytes, about.
     std::size_t bytes() const;
@@ -88,8 +90,8 @@ public:
     }
     // Rows carrying mark.
     int markCount(RowMark mark) const { return m_counts[mark == kBreakpointMark ? 0 : 1]; }
-    // Rows from first to last carrying mark, in order.
-    std::vector<int> markedRows(RowMark mark, int first = 0, int last = -1) const;
+    // Rows from first to last carrying any of marks, in order.
+    std::vector<int> markedRows(RowMark marks, int first = 0, int last = -1) const;
 
     // A new listing without marks.
     void load(Lines lines);
@@ -104,6 +106,8 @@ public:
     // one change over the rows rewritten. False when every line had it already.
     bool renumber();
     void setMarks(int row, std::uint8_t marks, bool on);
+    // The same for these rows (in order): one change over them.
+    void setMarks(const std::vector<int> &rows, std::uint8_t marks, bool on);
     // Puts marks on these rows (in order): one change over them.
     void addMarks(const std::vector<int> &rows, std::uint8_t marks);
     // Takes marks off every row.
@@ -134,6 +138,7 @@ private:
     void readdress(const ListingEdit &edit);
     void assignMarks(int row, std::uint8_t marks);
     void putMarks(const ListingEdit &edit, std::uint8_t marks);
+    void changeMarks(const std::vector<int> &rows, std::uint8_t marks, bool on);
 
     Lines m_lines;
     std::vector<std::uint8_t> m_marks;

@@ -154,7 +154,7 @@ void randomEdits(ListingDocument &document, std::mt19937 &random, int count)
     for (int n = 0; n < count; ++n) {
         const int rows = document.count();
         const int row = rows > 0 ? static_cast<int>(random() % static_cast<unsigned>(rows)) : 0;
-        switch (random() % 6) {
+        switch (random() % 8) {
         case 0:
             document.insert(row, "  " + std::to_string(n) + "  13  Port 3",
                             static_cast<std::uint8_t>(random() % 4));
@@ -170,6 +170,13 @@ void randomEdits(ListingDocument &document, std::mt19937 &random, int count)
             break;
         case 4:
             document.renumber();
+            break;
+        case 5:
+            document.setMarks({row, row + 2, row + 5}, kFindingMark, random() % 2);
+            break;
+        case 6:
+            if (n % 10 == 0)
+                document.clearMarks(kFindingMark);
             break;
         default:
             document.setMarks(row, static_cast<std::uint8_t>(1u << (random() % 2)), random() % 2);
