@@ -106,7 +106,9 @@ ProgramChecker::ProgramChecker(ListingView *view, QObject *parent)
     const ListingModel *model = view->listingModel();
     connect(model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) {
-                if (!m_document.replaying())
+                if (m_document.replaying())
+                    m_margin->follow(m_document.markCount(kFindingMark) > 0);
+                else
                     markNew(first, last);
             });
     connect(model, &QAbstractItemModel::modelReset, this,

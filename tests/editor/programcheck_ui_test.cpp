@@ -134,5 +134,26 @@ TEST_F(ProgramCheckTest, CheckProgramSaysSoWhenThereIsNothingToFindAndListsTheRe
                           "130 lines; the controller holds at most 128");
 }
 
+// The only marked line removed and brought back: the strip goes and comes back with it, and
+// the mark stands beside the line at once, without a new check.
+TEST_F(ProgramCheckTest, UndoBringsBackTheOnlyMarkedLineWithItsMark)
+{
+    const int rowsLeftEdge = form.ListBox1->viewport()->geometry().left();
+    loadLines({"00  13  Port 3", "01  2g  Wait 500 ms", "02  13  Port 3"});
+    ASSERT_EQ(markedRows(), (std::vector<int>{1}));
+    dialogs.clear();
+    clickLine(1);
+    click(form.RemoveBtn);
+    ASSERT_FALSE(strip()->isVisible());
+    ASSERT_EQ(form.ListBox1->viewport()->geometry().left(), rowsLeftEdge);
+
+    form.findChild<QAction *>(QStringLiteral("Undo1"))->trigger();
+    EXPECT_EQ(markedRows(), (std::vector<int>{1}));
+    EXPECT_EQ(form.ListBox1->viewport()->geometry().left(), rowsLeftEdge + kCheckMarkWidth);
+    form.findChild<QAction *>(QStringLiteral("Redo1"))->trigger();
+    EXPECT_FALSE(strip()->isVisible());
+    EXPECT_EQ(form.ListBox1->viewport()->geometry().left(), rowsLeftEdge);
+}
+
 } // namespace
 } // namespace qeb::test
