@@ -4,6 +4,8 @@
 #include "editor/listingstrip.h"
 #include "editor/listingview.h"
 #include "model/common.h"
+#include "model/instructionset.h"
+#include "model/jumps.h"
 #include "model/programcheck.h"
 #include "uicommon/messages.h"
 #include "uicommon/owncolours.h"
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace qeb {
 
@@ -106,10 +109,13 @@ ProgramChecker::ProgramChecker(ListingView *view, QObject *parent)
     const ListingModel *model = view->listingModel();
     connect(model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) {
-                if (m_document.replaying())
+                if (m_document.replaying()) {
                     m_margin->follow(m_document.markCount(kFindingMark) > 0);
-                else
-                    markNew(first, last);
+                    return;
+                }
+                markNew(first, last);
+                if (hasPageLine(first, last))
+                    recheckRows(last + 1, nextPageLine(last + 1) - 1);
             });
     connect(model, &QAbstractItemModel::modelReset, this,
             [this] { markNew(0, m_document.count() - 1); });
@@ -124,8 +130,40 @@ ProgramChecker::ProgramChecker(ListingView *view, QObject *parent)
                 else
                     m_margin->follow(m_document.markCount(kFindingMark) > 0);
             });
+    // A Page line that comes or goes gives the lines below it, up to the next one, another
+    // page; a moved line and the ones it passed stand elsewhere.
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                m_pageRemoved = !m_document.replaying() && hasPageLine(first, last);
+            });
     connect(model, &QAbstractItemModel::rowsRemoved, this,
-            [this] { m_margin->follow(m_document.markCount(kFindingMark) > 0); });
+            [this](const QModelIndex &, int first, int) {
+                if (std::exchange(m_pageRemoved, false))
+                    recheckRows(first, nextPageLine(first) - 1);
+                m_margin->follow(m_document.markCount(kFindingMark) > 0);
+            });
+    connect(model, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
+                if (!m_document.replaying())
+                    recheckRows(std::min(first, to), std::max(last, to - 1));
+            });
+}
+
+bool ProgramChecker::hasPageLine(int first, int last) const
+{
+    for (int row = std::max(first, 0); row <= last && row < m_document.count(); ++row) {
+        if (jumpCode(m_document.line(row)) >> 4 == kCmdPage)
+            return true;
+    }
+    return false;
+}
+
+int ProgramChecker::nextPageLine(int from) const
+{
+    int row = std::max(from, 0);
+    while (row < m_document.count() && jumpCode(m_document.line(row)) >> 4 != kCmdPage)
+        ++row;
+    return row;
 }
 
 QString ProgramChecker::rowText(int row) const

@@ -53,10 +53,15 @@ private:
     void recheckRenumbered(int first, int last);
     void markNew(int first, int last);
     void markRows(const std::vector<CheckFinding> &findings);
+    bool hasPageLine(int first, int last) const;
+    // The first Page line from row on; count() for none.
+    int nextPageLine(int from) const;
 
     ListingDocument &m_document;
     CheckMarks *m_margin;
     long long m_rowsChecked = 0;
+    // A Page line is being removed.
+    bool m_pageRemoved = false;
     QAction *m_action;
 };
 

@@ -155,5 +155,53 @@ TEST_F(ProgramCheckTest, UndoBringsBackTheOnlyMarkedLineWithItsMark)
     EXPECT_EQ(form.ListBox1->viewport()->geometry().left(), rowsLeftEdge);
 }
 
+// A Page line added, moved or removed sets another page for the jumps below it, which are
+// checked again though their own text did not change but for the address.
+TEST_F(ProgramCheckTest, APageLineThatComesOrGoesChecksTheJumpsBelowIt)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i)
+        lines.push_back(addressText(i) + "  13  Port 3");
+    lines[5] = "05  83  Page 3";
+    lines[10] = "0A  81  Page 1";
+    lines[25] = "19  95  Jump 5"; // to 21
+    loadLines(lines);
+    // More lines than in sight: the marks as the document holds them.
+    const auto marked = [this] { return form.document().markedRows(kFindingMark); };
+    ASSERT_TRUE(marked().empty());
+
+    // Page 3 after line 17: the jump, now line 26, leads to 53 of 41 lines.
+    clickLine(17);
+    choose(form.CommandBox, 7);
+    ASSERT_EQ(commandText(), "Page");
+    choose(form.ValueBox, 3);
+    click(form.AddBtn);
+    ASSERT_EQ(form.lines()[18], "12  83  Page 3");
+    EXPECT_EQ(marked(), (std::vector<int>{26}));
+
+    form.findChild<QAction *>(QStringLiteral("Undo1"))->trigger();
+    EXPECT_TRUE(marked().empty());
+    form.findChild<QAction *>(QStringLiteral("Redo1"))->trigger();
+    EXPECT_EQ(marked(), (std::vector<int>{26}));
+
+    // The jump moved above the Page line has page 1 again, and back below it page 3.
+    clickLine(26);
+    for (int i = 0; i < 8; ++i)
+        click(form.UpBtn);
+    ASSERT_EQ(form.lines()[18], "12  95  Jump 5");
+    EXPECT_TRUE(marked().empty());
+    click(form.DownBtn);
+    EXPECT_EQ(marked(), (std::vector<int>{19}));
+
+    // The Page line removed: page 1 again; then Page 1 removed: page 3 of the line above.
+    clickLine(18);
+    click(form.RemoveBtn);
+    EXPECT_TRUE(marked().empty());
+    clickLine(10);
+    click(form.RemoveBtn);
+    ASSERT_EQ(form.lines()[17], "11  95  Jump 5");
+    EXPECT_EQ(marked(), (std::vector<int>{17}));
+}
+
 } // namespace
 } // namespace qeb::test
