@@ -253,6 +253,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setupCommandTable();
     setupSession();
     setupSimulator();
+    setupSeries();
     // After the breakpoint margin: the check's marks stand left of it.
     m_checker = new ProgramChecker(ListBox1, this);
     Edit1->addSeparator();

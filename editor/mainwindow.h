@@ -28,6 +28,8 @@ class BreakpointSet;
 class CommandGrid;
 class ExamplesMenu;
 class WorksheetMenu;
+class SeriesControl;
+struct StartResult;
 class CommandTableArea;
 class HelpWindow;
 class ListingHistory;
@@ -166,6 +168,9 @@ public:
     void ResetBtnMouseUp();
     void ProgBtnClick();
     void CompletedBtnClick();
+    // Program menu's "Program series...": the same program into one controller after another.
+    void ProgramSeriesClick();
+    SeriesControl *seriesControl() const { return m_series; }
     // From the start of a run until its panel is dismissed.
     bool isProgrammingRunActive() const;
     // Tests drive a recording port on a virtual clock and list made-up devices, watched on
@@ -404,13 +409,19 @@ private:
         void operator()(PortControl *control) const;
     };
     void setupPort();
+    void setupSeries();
     void refreshPortDevices();
     void showPortDevice();
     void portClosed(const QString &reason);
     void showPortNotStarted();
     void showRunProgress(const ProgressView &view);
     void setRunControlsEnabled(bool enabled);
+    // Opening as Start does; why it failed, empty once the port is open.
+    QString openChosenPort();
+    // Starting as Start Programing does, once the port is open and no edit is pending.
+    StartResult startTransfer();
     std::unique_ptr<PortControl, PortControlDeleter> m_portControl;
+    SeriesControl *m_series = nullptr;
 
     // simulator
     class SimListingAdapter;

@@ -8,6 +8,7 @@
 #include "uicommon/messages.h"
 #include "uicommon/owncolours.h"
 #include "editor/portselector.h"
+#include "editor/seriescontrol.h"
 #include "link/portdevicewatch.h"
 #include "link/programmingrun.h"
 #include "link/serialportlines.h"
@@ -19,6 +20,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -91,8 +94,18 @@ public:
 
     PortEntry entry(int index) const { return watch.entry(index); }
 
-    void progressChanged(const ProgressView &view) override { m_form.showRunProgress(view); }
-    void runFailed(const QString &message) override { ShowErrorBox(message); }
+    void progressChanged(const ProgressView &view) override
+    {
+        m_form.showRunProgress(view);
+        if (m_form.m_series)
+            m_form.m_series->progressChanged(view);
+    }
+    void runFailed(const QString &message) override
+    {
+        // A series says in its own window which controller failed and why.
+        if (!m_form.m_series || !m_form.m_series->takeFailure(message))
+            ShowErrorBox(message);
+    }
 
     // Any mouse button on ResetBtn, S1Btn or S2Btn. A press that holds no line is kept from
     // the button, so it never looks held while nothing is.
@@ -117,6 +130,8 @@ public:
     SerialPortLines serialPort;
     QtScheduler clock{nullptr, QtScheduler::Precision::SubMillisecond};
     PortLines *port = nullptr;
+    // The run's clock: the series times its transfers with it.
+    const Scheduler *runClock = &clock;
     std::unique_ptr<ProgrammingRun> run;
     QtScheduler deviceClock;
     PortDeviceWatch watch{availableSerialDevices, deviceClock, systemDeviceEvents()};
@@ -163,6 +178,49 @@ void TForm1::setupPort()
 void TForm1::setPortForTesting(PortLines *port, Scheduler *scheduler)
 {
     m_portControl->use(port, scheduler);
+    m_portControl->runClock = scheduler;
+}
+
+void TForm1::setupSeries()
+{
+    auto *programMenu = menuBar()->findChild<QMenu *>(QStringLiteral("Program1"));
+    auto *startProgram = programMenu->findChild<QAction *>(QStringLiteral("StartProgram1"));
+    const QList<QAction *> items = programMenu->actions();
+    const int after = static_cast<int>(items.indexOf(startProgram)) + 1;
+    auto *series = new QAction(tr("Program series..."), programMenu);
+    series->setObjectName(QStringLiteral("ProgramSeries1"));
+    programMenu->insertAction(after < items.size() ? items[after] : nullptr, series);
+    connect(series, &QAction::triggered, this, &TForm1::ProgramSeriesClick);
+}
+
+void TForm1::ProgramSeriesClick()
+{
+    if (isProgrammingRunActive())
+        return;
+    if (!m_series) {
+        PortControl &pc = *m_portControl;
+        SeriesControl::Hooks hooks;
+        hooks.startTransfer = [this]() -> QString {
+            if (!isPortOpen()) {
+                const QString failure = openChosenPort();
+                if (!failure.isEmpty())
+                    return failure;
+            }
+            const StartResult result = startTransfer();
+            if (result.status == StartResult::Status::PortNotStarted)
+                return runText(kPortNotStartedMessage);
+            return result.message;
+        };
+        hooks.cutShort = [this] { m_portControl->run->stop(); };
+        hooks.dismiss = [this] { CompletedBtnClick(); };
+        hooks.adapterPresent = [this] {
+            return m_portControl->entry(CBCOMPort->currentIndex()).state == EntryState::Present;
+        };
+        m_series = new SeriesControl(*pc.runClock, pc.watch, std::move(hooks), this);
+    }
+    // The program goes into every controller as it is now.
+    offerPendingEdit();
+    m_series->open();
 }
 
 void TForm1::setSerialDevicesForTesting(std::function<std::vector<SerialDevice>()> devices,
@@ -218,28 +276,32 @@ void TForm1::portClosed(const QString &reason)
 
 void TForm1::StartBtnClick()
 {
-    PortLines &port = *m_portControl->port;
-    if (port.isOpen()) {
+    if (m_portControl->port->isOpen()) {
         closePort();
         return;
     }
+    const QString failure = openChosenPort();
+    if (!failure.isEmpty())
+        ShowErrorBox(failure);
+}
+
+QString TForm1::openChosenPort()
+{
+    PortLines &port = *m_portControl->port;
     // Devices may have come or gone since the list was last opened.
     refreshPortDevices();
     const int index = CBCOMPort->currentIndex();
     const PortEntry entry = m_portControl->entry(index);
-    if (entry.state == EntryState::Unplugged) {
-        ShowErrorBox(portEntryOpenFailure(index, entry));
-        return;
-    }
+    if (entry.state == EntryState::Unplugged)
+        return portEntryOpenFailure(index, entry);
     // The selector's text names the port; it is empty when no entry is chosen.
-    if (!port.openReleased(entry.target, CBCOMPort->currentText())) {
-        ShowErrorBox(port.errorText());
-        return;
-    }
+    if (!port.openReleased(entry.target, CBCOMPort->currentText()))
+        return port.errorText();
     m_portControl->watch.setWatching(false);
     CBCOMPort->setEnabled(false);
     StartBtn->setText(tr(kStopCaption));
     setOwnTextColour(StartBtn, QPalette::ButtonText, kOpenPortColour);
+    return {};
 }
 
 void TForm1::CBCOMPortChange()
@@ -289,19 +351,25 @@ void TForm1::ProgBtnClick()
         return;
     }
     offerPendingEdit();
-    const StartResult result = m_portControl->run->start(m_document.lines(), CBTransSpeed->currentIndex());
+    const StartResult result = startTransfer();
     switch (result.status) {
     case StartResult::Status::Started:
-        break;
+    case StartResult::Status::Busy:
+        return;
     case StartResult::Status::PortNotStarted:
         showPortNotStarted();
         return;
     case StartResult::Status::InvalidListing:
         ShowErrorBox(result.message);
         return;
-    case StartResult::Status::Busy:
-        return;
     }
+}
+
+StartResult TForm1::startTransfer()
+{
+    const StartResult result = m_portControl->run->start(m_document.lines(), CBTransSpeed->currentIndex());
+    if (!result.started())
+        return result;
 
     // The run has its own copy; the listing is kept still so it goes on showing exactly what
     // the controller receives.
@@ -313,6 +381,7 @@ void TForm1::ProgBtnClick()
     CommandBox->setCurrentIndex(-1);
     ValueBox->setCurrentIndex(-1);
     setRunControlsEnabled(false);
+    return result;
 }
 
 void TForm1::showRunProgress(const ProgressView &view)

@@ -410,6 +410,17 @@
     </message>
 </context>
 <context>
+    <name>qeb::ProgramSeries</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Controller	Started	Seconds	Result</source>
+        <translation>Controller	Beginn	Sekunden	Ergebnis</translation>
+    </message>
+</context>
+<context>
     <name>qeb::ProgrammingRun</name>
     <message>
         <source>A programming run is still shown</source>
@@ -539,6 +550,21 @@
     <message>
         <source>; the user must be in that group: %1</source>
         <translation>; der Benutzer muss Mitglied dieser Gruppe sein: %1</translation>
+    </message>
+</context>
+<context>
+    <name>qeb::SeriesControl</name>
+    <message>
+        <source>Cancelled before controller %1.</source>
+        <translation>Vor Controller %1 abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Cancelled during the transfer; the controller was reset.</source>
+        <translation>Während der Übertragung abgebrochen; der Controller wurde zurückgesetzt.</translation>
+    </message>
+    <message>
+        <source>The transfer ended early; the controller was reset.</source>
+        <translation>Die Übertragung endete vorzeitig; der Controller wurde zurückgesetzt.</translation>
     </message>
 </context>
 <context>
@@ -894,6 +920,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>%1 – example: %2</source>
         <translation>%1 – Beispiel: %2</translation>
     </message>
+    <message>
+        <source>Program series...</source>
+        <translation>Serie programmieren...</translation>
+    </message>
 </context>
 <context>
     <name>qeb::TFormAbout</name>
@@ -959,6 +989,109 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
     <message>
         <source>Print...</source>
         <translation>Drucken...</translation>
+    </message>
+</context>
+<context>
+    <name>qeb::TFormSeries</name>
+    <message>
+        <source>Text File|*.txt</source>
+        <translation>Textdatei|*.txt</translation>
+    </message>
+    <message>
+        <source>Start as soon as the adapter is plugged in again</source>
+        <translation>Starten, sobald der Adapter wieder eingesteckt ist</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Save list...</source>
+        <translation>Liste speichern...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Program series</source>
+        <translation>Serie programmieren</translation>
+    </message>
+    <message>
+        <source>open-ended</source>
+        <translation>ohne Ende</translation>
+    </message>
+    <message>
+        <source>Controller</source>
+        <translation>Controller</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Controllers:</source>
+        <translation>Controller:</translation>
+    </message>
+    <message>
+        <source>Controller %1 of %2</source>
+        <translation>Controller %1 von %2</translation>
+    </message>
+    <message>
+        <source>Controller %1</source>
+        <translation>Controller %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Connect the first controller</source>
+        <translation>Den ersten Controller anschließen</translation>
+    </message>
+    <message>
+        <source>Choose how many controllers, then Start.</source>
+        <translation>Anzahl der Controller wählen, dann Start.</translation>
+    </message>
+    <message>
+        <source>Connect controller %1 of %2</source>
+        <translation>Controller %1 von %2 anschließen</translation>
+    </message>
+    <message>
+        <source>Connect controller %1</source>
+        <translation>Controller %1 anschließen</translation>
+    </message>
+    <message>
+        <source>Press Enter, Space or Start when it is connected.</source>
+        <translation>Eingabe, Leertaste oder Start drücken, sobald er angeschlossen ist.</translation>
+    </message>
+    <message>
+        <source>Programming %1...</source>
+        <translation>Programmiere %1...</translation>
+    </message>
+    <message>
+        <source>Series stopped at controller %1</source>
+        <translation>Serie bei Controller %1 angehalten</translation>
+    </message>
+    <message>
+        <source>All %1 controllers done</source>
+        <translation>Alle %1 Controller fertig</translation>
+    </message>
+    <message>
+        <source>Controller %1 done</source>
+        <translation>Controller %1 fertig</translation>
+    </message>
+    <message>
+        <source>Controller %1 done in %2 s. Connect the next one and press Start.</source>
+        <translation>Controller %1 in %2 s fertig. Den nächsten anschließen und Start drücken.</translation>
     </message>
 </context>
 <context>
