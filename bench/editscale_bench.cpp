@@ -1,13 +1,14 @@
 // What one edit of the main window's listing costs as the listing grows from a thousand to a
-// million lines: opening the program, a click on a line, Replace, Remove and Up, each as the
-// user does it, in processor time per operation. A one-line edit of 100 000 lines stays within
-// 16 ms, and no operation grows faster than n log n: ten times the lines cost at most twelve
-// times as much.
+// million lines: opening the program, a click on a line, Replace, Remove, Undo and Up, each as
+// the user does it, in processor time per operation. A one-line edit of 100 000 lines stays
+// within 16 ms, and no operation grows faster than n log n: ten times the lines cost at most
+// twelve times as much.
 
 #include "bench/benchprogram.h"
 #include "editor/mainwindow.h"
 #include "model/programfile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -93,6 +94,9 @@ const Operation kOperations[] = {
          form.selectLine(row);
          form.RemoveBtnClick();
      }},
+    // Takes back the Removes before it, one a run.
+    {"Undo",
+     [](TForm1 &form, int, int) { form.findChild<QAction *>(QStringLiteral("Undo1"))->trigger(); }},
     {"Up",
      [](TForm1 &form, int row, int n) {
          form.selectLine(row + n % 2);
@@ -169,10 +173,10 @@ int main(int argc, char **argv)
             ++runs;
         }
         const double each = (bench::cpuSeconds() - start) / runs;
-        const std::string what = "listing scale, Remove in " + std::to_string(kSize) + " lines, " +
-                                 (every == 1 ? std::string("every line")
-                                             : "every " + std::to_string(every) + "th") +
-                                 " marked";
+        const std::string what =
+            "listing scale, Remove in " + std::to_string(kSize) + " lines, " +
+            (every == 1 ? std::string("every line") : "every " + std::to_string(every) + "th") +
+            " marked";
         bench::printFigure(what.c_str(), (std::to_string(each * 1000) + " ms CPU").c_str(),
                            "<= 16 ms");
     }
@@ -186,8 +190,9 @@ int main(int argc, char **argv)
                 worst = std::max(worst, next->second / at->second);
         }
         if (worst > 0)
-            bench::printFigure(("listing scale, " + name + " growth per ten times the lines").c_str(),
-                               std::to_string(worst).c_str(), "<= 12");
+            bench::printFigure(
+                ("listing scale, " + name + " growth per ten times the lines").c_str(),
+                std::to_string(worst).c_str(), "<= 12");
     }
     return 0;
 }

@@ -44,8 +44,8 @@ QVariant ListingModel::data(const QModelIndex &index, int role) const
     }
     case JumpCodeRole:
         ++m_rowsRead;
-        return int(jumpCode(std::string(
-            std::string_view(m_document.line(row)).substr(0, kCodeColumns))));
+        return int(
+            jumpCode(std::string(std::string_view(m_document.line(row)).substr(0, kCodeColumns))));
     case BreakpointRole:
         return m_document.hasMark(row, kBreakpointMark);
     case FindingRole:
@@ -93,8 +93,7 @@ void ListingModel::changed(const ListingChange &change)
         endMoveRows();
         break;
     case Kind::Replaced:
-        emit dataChanged(index(change.first), index(change.last),
-                         {Qt::DisplayRole, JumpCodeRole});
+        emit dataChanged(index(change.first), index(change.last), {Qt::DisplayRole, JumpCodeRole});
         break;
     case Kind::Renumbered:
         // The code bytes stand where they stood: what the jumps read stays.

@@ -21,8 +21,8 @@ ListingStrip::ListingStrip(ListingView *view)
                 if (m_role >= 0 && (roles.isEmpty() || roles.contains(m_role)))
                     update();
             });
-    for (const auto rowsChanged : {&QAbstractItemModel::rowsInserted,
-                                   &QAbstractItemModel::rowsRemoved})
+    for (const auto rowsChanged :
+         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_model, rowsChanged, this, qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::rowsMoved, this, qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::modelReset, this, qOverload<>(&QWidget::update));

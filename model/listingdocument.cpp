@@ -270,9 +270,17 @@ void ListingDocument::setMarks(const std::vector<int> &rows, std::uint8_t marks,
     }
     if (changing.empty())
         return;
-    ListingEdit edit{Kind::Marked, changing.front(), changing.back(), {}, {},
+    ListingEdit edit{Kind::Marked,
+                     changing.front(),
+                     changing.back(),
+                     {},
+                     {},
                      static_cast<std::uint8_t>(on ? 0 : marks),
-                     static_cast<std::uint8_t>(on ? marks : 0), 0, {}, {}, {}};
+                     static_cast<std::uint8_t>(on ? marks : 0),
+                     0,
+                     {},
+                     {},
+                     {}};
     changeMarks(changing, marks, on);
     if (m_journal) {
         edit.rows = std::move(changing);

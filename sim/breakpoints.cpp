@@ -33,7 +33,8 @@ void BreakpointSet::Follower::aboutToChange(const ListingChange &)
 void BreakpointSet::Follower::changed(const ListingChange &change)
 {
     const ListingDocument &document = m_set.m_document;
-    const bool moved = change.kind == ListingChange::Kind::Moved && document.hasMark(change.to, kBreakpointMark);
+    const bool moved =
+        change.kind == ListingChange::Kind::Moved && document.hasMark(change.to, kBreakpointMark);
     if (moved || document.markCount(kBreakpointMark) != m_before)
         emit m_set.changed();
 }

@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"Remove", [](EditCost &f) { f.click(f.form.RemoveBtn); }},
                       EditCase{"Up", [](EditCost &f) { f.click(f.form.UpBtn); }},
                       EditCase{"Down", [](EditCost &f) { f.click(f.form.DownBtn); }},
-                      EditCase{"F9", [](EditCost &f) {
+                      EditCase{"F9",
+                               [](EditCost &f) {
                                    f.form.ListBox1->setFocus();
                                    QTest::keyClick(f.form.ListBox1, Qt::Key_F9);
                                }}),

@@ -30,15 +30,15 @@ public:
                          [this](const QModelIndex &, int first, int last) {
                              rows.erase(rows.begin() + first, rows.begin() + last + 1);
                          });
-        QObject::connect(&model, &QAbstractItemModel::rowsMoved,
-                         [this](const QModelIndex &, int first, int last, const QModelIndex &,
-                                int to) {
-                             const auto begin = rows.begin();
-                             if (to < first)
-                                 std::rotate(begin + to, begin + first, begin + last + 1);
-                             else
-                                 std::rotate(begin + first, begin + last + 1, begin + to);
-                         });
+        QObject::connect(
+            &model, &QAbstractItemModel::rowsMoved,
+            [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
+                const auto begin = rows.begin();
+                if (to < first)
+                    std::rotate(begin + to, begin + first, begin + last + 1);
+                else
+                    std::rotate(begin + first, begin + last + 1, begin + to);
+            });
         QObject::connect(&model, &QAbstractItemModel::dataChanged,
                          [this](const QModelIndex &top, const QModelIndex &bottom) {
                              for (int row = top.row(); row <= bottom.row(); ++row)
@@ -102,8 +102,8 @@ TEST(ListingModel, EveryDocumentChangeReachesTheViewsAsAConsistentModelChange)
         const int row = rows > 0 ? static_cast<int>(random() % static_cast<unsigned>(rows)) : 0;
         switch (random() % 7) {
         case 0:
-            document.insert(row, "    3" + std::to_string(n % 10) + "  Jump -" +
-                                     std::to_string(n % 10));
+            document.insert(row,
+                            "    3" + std::to_string(n % 10) + "  Jump -" + std::to_string(n % 10));
             break;
         case 1:
             if (rows > 2)
@@ -113,7 +113,8 @@ TEST(ListingModel, EveryDocumentChangeReachesTheViewsAsAConsistentModelChange)
             document.replace(row, addressText(row) + (n % 2 ? "  d3  Call 3" : "  13  Port 3"));
             break;
         case 3:
-            document.move(row, static_cast<int>(random() % static_cast<unsigned>(std::max(rows, 1))));
+            document.move(row,
+                          static_cast<int>(random() % static_cast<unsigned>(std::max(rows, 1))));
             break;
         case 4:
             document.renumber();
@@ -142,13 +143,15 @@ TEST(ListingModel, EachChangeNamesTheRolesItTouched)
     };
 
     document.replace(1, "01  32  Jump -2");
-    EXPECT_EQ(last(), std::make_tuple(1, 1, QList<int>{Qt::DisplayRole, ListingModel::JumpCodeRole}));
+    EXPECT_EQ(last(),
+              std::make_tuple(1, 1, QList<int>{Qt::DisplayRole, ListingModel::JumpCodeRole}));
     // What the jumps read stays as it was: the gutter need not read it again.
     document.renumber();
     EXPECT_EQ(last(), std::make_tuple(2, 2, QList<int>{Qt::DisplayRole}));
     document.setMarks(0, kBreakpointMark, true);
-    EXPECT_EQ(last(), std::make_tuple(0, 0, QList<int>{ListingModel::BreakpointRole,
-                                                        ListingModel::FindingRole}));
+    EXPECT_EQ(
+        last(),
+        std::make_tuple(0, 0, QList<int>{ListingModel::BreakpointRole, ListingModel::FindingRole}));
     EXPECT_TRUE(changes.isEmpty());
     EXPECT_EQ(model.index(1).data(ListingModel::JumpCodeRole).toInt(), 0x32);
     EXPECT_EQ(model.index(0).data(ListingModel::JumpCodeRole).toInt(), 0); // no jump

@@ -22,8 +22,8 @@ struct Recorder final : ListingObserver
     std::vector<std::string> told;
     static std::string text(const char *when, const ListingChange &c)
     {
-        static const char *const kNames[] = {"reset",   "inserted",   "removed", "replaced",
-                                             "moved",   "renumbered", "marked"};
+        static const char *const kNames[] = {"reset", "inserted",   "removed", "replaced",
+                                             "moved", "renumbered", "marked"};
         return std::string(when) + kNames[static_cast<int>(c.kind)] + " " +
                std::to_string(c.first) + ".." + std::to_string(c.last) +
                (c.kind == Kind::Moved ? " to " + std::to_string(c.to) : "");
@@ -123,12 +123,10 @@ TEST(ListingDocument, ReportsTheRowsEachOperationChanged)
                   "before reset 0..5", "reset 0..5", "before replaced 2..2", "replaced 2..2",
                   "before inserted 1..1", "inserted 1..1", "before moved 4..4 to 2",
                   "moved 4..4 to 2", "before removed 0..0", "removed 0..0",
-                  "before renumbered 0..3", "renumbered 0..3", "before marked 2..2",
-                  "marked 2..2", "before marked 0..4", "marked 0..4", "before marked 0..4",
-                  "marked 0..4"}));
-    EXPECT_EQ(document.lines(),
-              (Lines{"00  13  Port 3", "01  13  Port 3", "02  11  Port 1", "03  15  Port 5",
-                     "04  14  Port 4", "05  15  Port 5"}));
+                  "before renumbered 0..3", "renumbered 0..3", "before marked 2..2", "marked 2..2",
+                  "before marked 0..4", "marked 0..4", "before marked 0..4", "marked 0..4"}));
+    EXPECT_EQ(document.lines(), (Lines{"00  13  Port 3", "01  13  Port 3", "02  11  Port 1",
+                                       "03  15  Port 5", "04  14  Port 4", "05  15  Port 5"}));
     document.removeObserver(&recorder);
 }
 
@@ -141,10 +139,11 @@ TEST(ListingDocument, RenumberingRewritesOnlyWrongAddressesAndCutsLongTails)
     Recorder recorder;
     document.addObserver(&recorder);
     ASSERT_TRUE(document.renumber());
-    EXPECT_EQ(document.lines(), (Lines{"00  13  Port 3", "01", "02  13  Port 3",
-                                       "03" + longTail.substr(0, kMaxLineTail), "04  13  Port 3",
-                                       "05  13  Port 3"}));
-    EXPECT_EQ(recorder.told, (std::vector<std::string>{"before renumbered 1..3", "renumbered 1..3"}));
+    EXPECT_EQ(document.lines(),
+              (Lines{"00  13  Port 3", "01", "02  13  Port 3",
+                     "03" + longTail.substr(0, kMaxLineTail), "04  13  Port 3", "05  13  Port 3"}));
+    EXPECT_EQ(recorder.told,
+              (std::vector<std::string>{"before renumbered 1..3", "renumbered 1..3"}));
     document.removeObserver(&recorder);
 }
 
@@ -163,10 +162,12 @@ void randomEdits(ListingDocument &document, std::mt19937 &random, int count)
             document.remove(row);
             break;
         case 2:
-            document.replace(row, addressText(row + 3) + "  1c  Port 12" + std::string(n % 3 * 60, 'y'));
+            document.replace(row,
+                             addressText(row + 3) + "  1c  Port 12" + std::string(n % 3 * 60, 'y'));
             break;
         case 3:
-            document.move(row, rows > 0 ? static_cast<int>(random() % static_cast<unsigned>(rows)) : 0);
+            document.move(row,
+                          rows > 0 ? static_cast<int>(random() % static_cast<unsigned>(rows)) : 0);
             break;
         case 4:
             document.renumber();
@@ -237,8 +238,8 @@ TEST(DocumentHistory, KeepsTheNewestStepsEachOnlyWhatChanged)
         // Every address after the line changes.
         const int row = static_cast<int>(n % 100);
         if (n % 2)
-            document.insert(row, "    1" + std::to_string(n % 10) + "  Port " +
-                                     std::to_string(n % 10));
+            document.insert(row,
+                            "    1" + std::to_string(n % 10) + "  Port " + std::to_string(n % 10));
         else
             document.remove(row);
         document.renumber();
