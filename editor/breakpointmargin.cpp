@@ -11,12 +11,18 @@
 #include <QPainter>
 #include <QShortcut>
 
+#include <iterator>
+
 namespace qeb {
 namespace {
 
 constexpr QColor kMarginColour(240, 240, 240);
 constexpr QColor kMarkColour(200, 0, 0);
 constexpr int kMarkSize = 10;
+// The next line's arrow: amber, as debuggers show it, outlined so that it stands out on a
+// breakpoint's mark.
+constexpr QColor kNextColour(255, 190, 0);
+constexpr QColor kNextOutline(96, 64, 0);
 
 } // namespace
 
@@ -37,6 +43,24 @@ BreakpointMargin::BreakpointMargin(ListingView *view, BreakpointSet &breakpoints
 void BreakpointMargin::toggleSelected()
 {
     m_breakpoints.toggle(view()->selectedRow());
+}
+
+void BreakpointMargin::setNextLine(int row)
+{
+    if (row == m_nextLine)
+        return;
+    m_nextLine = row;
+    update();
+}
+
+std::optional<int> BreakpointMargin::middleOf(int row) const
+{
+    if (row < 0 || row >= view()->count())
+        return std::nullopt;
+    const QRect rowRect = view()->rowRect(row);
+    if (rowRect.bottom() < 0 || rowRect.top() > height())
+        return std::nullopt;
+    return rowRect.center().y();
 }
 
 QRect BreakpointMargin::place(const QRect &rows) const
@@ -73,6 +97,16 @@ void BreakpointMargin::paintEvent(QPaintEvent *)
         const int y = view()->rowRect(row).center().y();
         painter.drawEllipse(QRectF((width() - kMarkSize) / 2.0, y - kMarkSize / 2.0 + 0.5,
                                    kMarkSize, kMarkSize));
+    }
+    if (const auto y = middleOf(m_nextLine)) {
+        const qreal left = (width() - kMarkSize) / 2.0;
+        const qreal middle = *y + 0.5;
+        const QPointF arrow[] = {{left, middle - kMarkSize / 2.0},
+                                 {left + kMarkSize, middle},
+                                 {left, middle + kMarkSize / 2.0}};
+        painter.setPen(QPen(ownTextColour(kNextOutline, margin, kShapeContrast), 1));
+        painter.setBrush(kNextColour);
+        painter.drawPolygon(arrow, int(std::size(arrow)));
     }
 }
 

@@ -5,7 +5,7 @@
 #include "uicommon/documentfiles.h"
 #include "editor/filedrop.h"
 #include "editor/accessiblenames.h"
-#include "editor/selectorkeys.h"
+#include "uicommon/selectorkeys.h"
 #include "editor/commandtablearea.h"
 #include "editor/grid/commandgrid.h"
 #include "editor/history/listinghistory.h"

@@ -28,9 +28,16 @@ public:
     void highlight(int index) override { m_form.selectLine(index); }
     bool isBreakpoint(int index) const override { return m_form.breakpoints().contains(index); }
     void toggleBreakpoint(int index) override { m_form.breakpoints().toggle(index); }
+    void markNextLine(int index) override
+    {
+        if (m_margin)
+            m_margin->setNextLine(index);
+    }
+    void setMargin(BreakpointMargin *margin) { m_margin = margin; }
 
 private:
     TForm1 &m_form;
+    BreakpointMargin *m_margin = nullptr;
 };
 
 void TForm1::SimListingDeleter::operator()(SimListingAdapter *adapter) const
@@ -44,6 +51,7 @@ void TForm1::setupSimulator()
     // Breakpoints follow the listing's rows through every edit.
     m_breakpoints = new BreakpointSet(m_document, this);
     auto *margin = new BreakpointMargin(ListBox1, *m_breakpoints);
+    m_simListing->setMargin(margin);
     new ProgramMenu(menuBar(), Help1->menuAction(), SimBtn, ProgBtn,
                     [margin] { margin->toggleSelected(); });
     connect(SimBtn, &QPushButton::clicked, this, &TForm1::SimBtnClick);

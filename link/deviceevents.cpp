@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 
 #include <libudev.h>
+#include <poll.h>
 #endif
 
 namespace qeb {
@@ -38,21 +39,52 @@ public:
     UdevEvents &operator=(const UdevEvents &) = delete;
 
 private:
-    // Takes every event waiting (the socket does not block) and tells of them once.
+    // Takes one batch of the events waiting (the socket does not block). Where more wait, the
+    // notifier wakes again on the next turn of the event loop; once the socket is empty, the
+    // whole burst is told of once, after what else the event loop has to do.
     void receive()
     {
-        bool any = false;
-        while (udev_device *device = udev_monitor_receive_device(m_monitor)) {
+        int taken = 0;
+        while (taken < kDeviceEventsPerWakeUp) {
+            udev_device *device = udev_monitor_receive_device(m_monitor);
+            if (!device)
+                break;
             udev_device_unref(device);
-            any = true;
+            ++taken;
         }
-        if (any)
-            emit changed();
+        if (taken > 0)
+            m_unreported = true;
+        // A full batch may have taken the last event there was: then nothing wakes again.
+        m_drained = taken < kDeviceEventsPerWakeUp || !waiting();
+        if (!m_drained || !m_unreported || m_reportQueued)
+            return;
+        m_reportQueued = true;
+        QMetaObject::invokeMethod(this, &UdevEvents::report, Qt::QueuedConnection);
+    }
+
+    // Whether an event waits in the socket.
+    bool waiting() const
+    {
+        pollfd socket = {udev_monitor_get_fd(m_monitor), POLLIN, 0};
+        return ::poll(&socket, 1, 0) > 0 && (socket.revents & POLLIN) != 0;
+    }
+
+    void report()
+    {
+        m_reportQueued = false;
+        // Where the burst went on meanwhile, its last batch reports.
+        if (!m_drained || !m_unreported)
+            return;
+        m_unreported = false;
+        emit changed();
     }
 
     udev *m_context;
     udev_monitor *m_monitor;
     QSocketNotifier m_notifier;
+    bool m_unreported = false;   // events taken and not told of yet
+    bool m_drained = true;       // the last batch emptied the socket
+    bool m_reportQueued = false; // report() waits in the event loop
 };
 
 } // namespace

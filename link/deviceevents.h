@@ -9,6 +9,10 @@
 
 namespace qeb {
 
+// Events taken per wake-up: a flood of them (hundreds of thousands a second) is read a batch
+// at a time, so the event loop runs between batches and the window stays live.
+inline constexpr int kDeviceEventsPerWakeUp = 64;
+
 class DeviceEvents : public QObject
 {
     Q_OBJECT
@@ -16,7 +20,8 @@ public:
     using QObject::QObject;
 
 signals:
-    // A serial device was added, removed or changed.
+    // A serial device was added, removed or changed: once for a burst of events, after the last
+    // of it was taken.
     void changed();
 };
 

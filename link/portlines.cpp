@@ -65,11 +65,7 @@ bool PortLines::resetAndClose()
     if (!isOpen())
         return true;
     FirstFailure note(*this);
-    const bool s1Released = note(release(ButtonLine::S1));
-    const bool s2Released = note(release(ButtonLine::S2));
-    note(press(ButtonLine::Reset));
-    if (s1Released && s2Released)
-        note(release(ButtonLine::Reset));
+    switchToReset([&](ButtonLine line, bool on) { return note(setLine(line, on)); });
     close();
     if (note.failed())
         setError(note.text());

@@ -16,6 +16,21 @@ QString buttonName(ButtonLine line);
 // "COM1 (/dev/ttyUSB0)", or only the device when the name adds nothing.
 QString portText(const QString &name, const QString &device);
 
+// The steps that end whatever the buttons were doing with the controller reset: S1 and S2
+// released, then Reset pressed and released. Every step is tried even after a failure, except
+// that Reset stays pressed when S1 or S2 could not be released: releasing Reset with S2 held is
+// what puts the controller into programming mode. setLine(line, on) switches one line and says
+// whether it did; the result is false when a step failed.
+template <typename SetLine> bool switchToReset(SetLine &&setLine)
+{
+    const bool s1Released = setLine(ButtonLine::S1, false);
+    const bool s2Released = setLine(ButtonLine::S2, false);
+    bool done = setLine(ButtonLine::Reset, true) && s1Released && s2Released;
+    if (s1Released && s2Released)
+        done = setLine(ButtonLine::Reset, false) && done;
+    return done;
+}
+
 // The port the buttons are wired to, behind a narrow seam so the programming run can drive a
 // recording port in tests and dry runs as well as a real one.
 class PortLines : public QObject
@@ -41,11 +56,9 @@ public:
     // Releases Reset, S1 and S2 in this order, trying each even when an earlier one failed;
     // errorText() then names the first failure.
     bool releaseAll();
-    // Ends whatever the buttons were doing with the controller reset and closes the port:
-    // releases S1 and S2, then presses and releases Reset, then closes. Every step is tried even
-    // after a failure, except that Reset stays pressed when S1 or S2 could not be released:
-    // releasing Reset with S2 held is what puts the controller into programming mode.
-    // errorText() then names the first failure. Does nothing when the port is closed.
+    // Ends whatever the buttons were doing with the controller reset (switchToReset) and
+    // closes the port. errorText() then names the first failure. Does nothing when the port is
+    // closed.
     bool resetAndClose();
     // Opening as the Start button does: open, then release all three lines, since a driver may
     // switch DTR and RTS on when it opens the device. On failure the port is left closed and

@@ -1,5 +1,7 @@
 #include "link/serialportlines.h"
 
+#include "link/portexitguard.h"
+
 #include <QCoreApplication>
 #include <QScopedValueRollback>
 
@@ -63,6 +65,13 @@ SerialPortLines::SerialPortLines(QObject *parent) : PortLines(parent)
     connect(&m_port, &QSerialPort::readyRead, this, [this] { m_port.readAll(); });
 }
 
+SerialPortLines::~SerialPortLines()
+{
+    // QSerialPort closes the device itself; the exit path must not touch it after that.
+    if (m_port.isOpen())
+        releasePortGuard(m_port.handle());
+}
+
 bool SerialPortLines::open(const QString &device, const QString &name)
 {
     close();
@@ -87,6 +96,7 @@ bool SerialPortLines::open(const QString &device, const QString &name)
         m_port.close();
         return false;
     }
+    guardOpenedPort(m_port.handle());
     return true;
 }
 
@@ -96,6 +106,7 @@ void SerialPortLines::close()
         return;
     {
         const QScopedValueRollback<bool> guard(m_inCall, true);
+        releasePortGuard(m_port.handle());
         m_port.close();
         m_port.clearError();
     }
@@ -160,6 +171,7 @@ void SerialPortLines::onError(QSerialPort::SerialPortError error)
     const QString message = tr("%1 failed and was closed: %2").arg(m_portText, cause);
     {
         const QScopedValueRollback<bool> guard(m_inCall, true);
+        releasePortGuard(m_port.handle());
         m_port.close();
         m_port.clearError();
     }

@@ -19,6 +19,9 @@ class SerialPortLines final : public PortLines
     Q_OBJECT
 public:
     explicit SerialPortLines(QObject *parent = nullptr);
+    ~SerialPortLines() override;
+    SerialPortLines(const SerialPortLines &) = delete;
+    SerialPortLines &operator=(const SerialPortLines &) = delete;
 
     bool open(const QString &device, const QString &name) override;
     void close() override;

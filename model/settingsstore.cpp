@@ -5,6 +5,7 @@
 #include "model/programfile.h"
 
 #include <QSettings>
+#include <QStringList>
 #include <QStandardPaths>
 #include <QVariant>
 
@@ -143,6 +144,9 @@ bool writeValue(const QString &key, const QString &name, const QVariant &value)
     return store->status() == QSettings::NoError;
 }
 
+// Longer than any 32-bit number with its sign and blanks around it.
+constexpr qsizetype kLongestCoordinate = 32;
+
 } // namespace
 
 bool RegWriteString(const QString &key, const QString &name, const QString &text)
@@ -166,6 +170,11 @@ bool RegWriteInteger(const QString &key, const QString &name, int number)
 bool RegWriteBool(const QString &key, const QString &name, bool flag)
 {
     return writeValue(key, name, flag ? 1 : 0);
+}
+
+bool RegWritePoint(const QString &key, const QString &name, const QPoint &point)
+{
+    return writeValue(key, name, QStringLiteral("%1,%2").arg(point.x()).arg(point.y()));
 }
 
 QString RegReadString(const QString &key, const QString &name, const QString &defaultText,
@@ -202,6 +211,32 @@ int RegReadIntegerIn(const QString &key, const QString &name, int lowest, int hi
 {
     const auto number = readNumber(key, name);
     return number && *number >= lowest && *number <= highest ? *number : defaultNumber;
+}
+
+std::optional<QPoint> RegReadPointIn(const QString &key, const QString &name, int lowest,
+                                     int highest)
+{
+    bool typed = false;
+    const auto value = readValue(key, name, &typed);
+    if (!value)
+        return std::nullopt;
+    // An INI file edited by hand holds "x,y" unquoted, which reads as a list of two.
+    QStringList parts;
+    if (value->typeId() == QMetaType::QString)
+        parts = value->toString().split(QLatin1Char(','));
+    else if (value->typeId() == QMetaType::QStringList && !typed)
+        parts = value->toStringList();
+    if (parts.size() != 2 || parts[0].size() > kLongestCoordinate ||
+        parts[1].size() > kLongestCoordinate)
+        return std::nullopt;
+    const auto x = parseInt(parts[0].trimmed().toStdString());
+    const auto y = parseInt(parts[1].trimmed().toStdString());
+    const auto within = [&](const std::optional<std::int32_t> &n) {
+        return n && *n >= lowest && *n <= highest;
+    };
+    if (!within(x) || !within(y))
+        return std::nullopt;
+    return QPoint(*x, *y);
 }
 
 bool RegReadBool(const QString &key, const QString &name, bool defaultFlag)

@@ -4,7 +4,10 @@
 // start-up and written at shut-down. Every access is best effort: a read that fails gives the
 // caller's default, a write that fails is reported only through its result, which callers ignore.
 
+#include <QPoint>
 #include <QString>
+
+#include <optional>
 
 namespace qeb {
 
@@ -59,6 +62,8 @@ bool RegWriteString(const QString &key, const QString &name, const QString &text
 bool RegWriteInteger(const QString &key, const QString &name, int number);
 // Written as the number 0 or 1.
 bool RegWriteBool(const QString &key, const QString &name, bool flag);
+// Written as the text "x,y".
+bool RegWritePoint(const QString &key, const QString &name, const QPoint &point);
 
 // A file name (decoded as by decodeFileName). A name that is valid UTF-8 is stored as a
 // string like any text; any other is stored as its bytes, since a text store cannot keep them.
@@ -80,6 +85,10 @@ int RegReadIntegerIn(const QString &key, const QString &name, int lowest, int hi
 QString RegReadFileName(const QString &key, const QString &name, const QString &defaultName);
 // True for any non-zero number.
 bool RegReadBool(const QString &key, const QString &name, bool defaultFlag);
+// A point stored by RegWritePoint, each coordinate within [lowest, highest]; nothing when it is
+// missing, is not two whole numbers, or either lies outside.
+std::optional<QPoint> RegReadPointIn(const QString &key, const QString &name, int lowest,
+                                     int highest);
 
 // Points every access at an INI file instead of the platform's per-user store, so tests never
 // touch the user's real settings. An empty path returns to the platform's store.

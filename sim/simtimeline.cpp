@@ -17,7 +17,8 @@ namespace qeb {
 namespace {
 
 constexpr Millis kDefaultSpan = 10000;
-constexpr Millis kMinSpan = 1000;
+// A run without waits takes a millisecond a line: fitted, a few lines fill the strip.
+constexpr Millis kMinSpan = 10;
 // The history kept is ten minutes: the strip never shows more than that at once.
 constexpr Millis kMaxSpan = 600000;
 constexpr int kLabelWidth = 34;
@@ -40,7 +41,8 @@ constexpr QColor kPauseColour(255, 140, 0);
 constexpr QColor kHoverColour(0, 0, 0);
 
 // One drawn row: its label, height, colour and which value it draws: a bit of levelBits(),
-// or the PWM level for kPwmRow.
+// or the PWM level for kPwmRow. The buttons' and inputs' rows are high while pressed or
+// checked, though a program reads them as 0 then: their labels say so.
 constexpr int kPwmRow = -1;
 struct Row
 {
@@ -58,14 +60,24 @@ const std::vector<Row> &rows()
         for (int k = kOutputCount - 1; k >= 0; --k)
             r.push_back({outputs[kOutputCount - 1 - k], kRowHeight, kOutputColour, k});
         r.push_back({"PWM", kPwmRowHeight, kPwmColour, kPwmRow});
-        r.push_back({"S1", kRowHeight, kInputColour, kButtonBit});
-        r.push_back({"S2", kRowHeight, kInputColour, kButtonBit + 1});
-        const char *inputs[] = {"In0", "In1", "In2", "In3"};
+        r.push_back({QT_TRANSLATE_NOOP("qeb::SimTimeline", "S1 pressed"), kRowHeight,
+                     kInputColour, kButtonBit});
+        r.push_back({QT_TRANSLATE_NOOP("qeb::SimTimeline", "S2 pressed"), kRowHeight,
+                     kInputColour, kButtonBit + 1});
+        const char *inputs[] = {QT_TRANSLATE_NOOP("qeb::SimTimeline", "In0 checked"),
+                                QT_TRANSLATE_NOOP("qeb::SimTimeline", "In1 checked"),
+                                QT_TRANSLATE_NOOP("qeb::SimTimeline", "In2 checked"),
+                                QT_TRANSLATE_NOOP("qeb::SimTimeline", "In3 checked")};
         for (int k = 0; k < kInputCount; ++k)
             r.push_back({inputs[k], kRowHeight, kInputColour, kInputBit + k});
         return r;
     }();
     return all;
+}
+
+QString labelOf(const Row &row)
+{
+    return SimTimeline::tr(row.label);
 }
 
 // A row's level for a sample, 0..1.
@@ -109,7 +121,8 @@ QString bits(const bool *first, std::size_t count, bool highFirst)
 
 } // namespace
 
-SimTimeline::SimTimeline(QWidget *parent) : QWidget(parent), m_span(kDefaultSpan)
+SimTimeline::SimTimeline(QWidget *parent)
+    : QWidget(parent), m_span(kDefaultSpan), m_userSpan(kDefaultSpan)
 {
     setObjectName(QStringLiteral("Timeline"));
     setMouseTracking(true);
@@ -119,14 +132,25 @@ SimTimeline::SimTimeline(QWidget *parent) : QWidget(parent), m_span(kDefaultSpan
     save->setObjectName(QStringLiteral("SaveVcdAction"));
     connect(save, &QAction::triggered, this, &SimTimeline::saveAsVcd);
     addAction(save);
+    auto *fit = new QAction(tr(kZoomToFitText), this);
+    fit->setObjectName(QStringLiteral("ZoomToFitAction"));
+    connect(fit, &QAction::triggered, this, &SimTimeline::zoomToFit);
+    addAction(fit);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     m_labelFont = FontScale::smaller(font());
     const QFontMetrics metrics(m_labelFont);
     m_labelWidth = m_scale.px(kLabelWidth);
     for (const Row &row : rows())
-        m_labelWidth = std::max(m_labelWidth,
-                                metrics.horizontalAdvance(QString::fromLatin1(row.label)) + 2);
+        m_labelWidth = std::max(m_labelWidth, metrics.horizontalAdvance(labelOf(row)) + 2);
+}
+
+QStringList SimTimeline::rowLabels()
+{
+    QStringList labels;
+    for (const Row &row : rows())
+        labels << labelOf(row);
+    return labels;
 }
 
 QSize SimTimeline::sizeHint() const
@@ -152,15 +176,48 @@ void SimTimeline::setNow(Millis now, bool paused)
 
 void SimTimeline::setSpan(Millis span)
 {
+    applySpan(span);
+    m_userSpan = m_span;
+}
+
+void SimTimeline::applySpan(Millis span)
+{
     m_span = std::clamp(span, kMinSpan, kMaxSpan);
+    update();
+}
+
+Millis SimTimeline::fittedSpan() const
+{
+    const Millis first = m_trace && !m_trace->empty() ? m_trace->front().time : 0;
+    return m_now - first;
+}
+
+void SimTimeline::zoomToFit()
+{
+    setSpan(fittedSpan());
+}
+
+void SimTimeline::runStarted()
+{
+    applySpan(m_userSpan);
+}
+
+void SimTimeline::runEnded(Millis now)
+{
+    m_now = now;
+    m_paused = false;
+    if (fittedSpan() < m_span)
+        applySpan(fittedSpan());
     update();
 }
 
 QRect SimTimeline::plotArea() const
 {
+    // A strip lower than its rows need (a short screen) draws them lower.
     const int margin = m_scale.px(kMargin);
+    const int room = height() - 2 * margin - m_scale.px(kAxisHeight);
     return QRect(margin + m_labelWidth, margin, std::max(1, width() - 2 * margin - m_labelWidth),
-                 rowsHeight(m_scale));
+                 std::clamp(room, int(rows().size()), rowsHeight(m_scale)));
 }
 
 Millis SimTimeline::leftTime() const
@@ -227,7 +284,9 @@ void SimTimeline::paintEvent(QPaintEvent *)
     painter.setFont(m_labelFont);
 
     // Time axis: ticks at a round step at least kMinTickGap pixels apart.
-    const Millis steps[] = {100, 200, 500, 1000, 2000, 5000, 10000, 30000, 60000, 120000, 300000};
+    const Millis steps[] = {1,    2,    5,     10,    20,    50,     100,   200,
+                            500,  1000, 2000,  5000,  10000, 30000,  60000, 120000,
+                            300000};
     Millis step = steps[std::size(steps) - 1];
     for (Millis candidate : steps) {
         if (candidate * plot.width() / m_span >= m_scale.px(kMinTickGap)) {
@@ -237,30 +296,38 @@ void SimTimeline::paintEvent(QPaintEvent *)
     }
     const Millis left = leftTime();
     const int axisTop = plot.bottom() + 1;
+    m_tickTexts.clear();
+    const QFontMetrics metrics(m_labelFont);
     for (Millis t = (left + step - 1) / step * step; t <= left + m_span; t += step) {
         const int x = xOf(t);
         painter.setPen(gridColour);
         painter.drawLine(x, plot.top(), x, axisTop + 3);
         painter.setPen(labelColour);
-        const int tickText = m_scale.px(kTickTextWidth);
-        painter.drawText(QRect(x - tickText / 2, axisTop + 3, tickText,
-                               m_scale.px(kAxisHeight) - 3),
-                         Qt::AlignCenter,
-                         secondsText(t));
+        // Centred on its tick, but never past the strip's edges: the last one would be cut.
+        const QString text = secondsText(t);
+        const int textWidth = std::max(m_scale.px(kTickTextWidth), metrics.horizontalAdvance(text));
+        const int textLeft = std::clamp(x - textWidth / 2, 0, std::max(0, width() - textWidth));
+        QRect drawn;
+        painter.drawText(QRect(textLeft, axisTop + 3, textWidth, m_scale.px(kAxisHeight) - 3),
+                         Qt::AlignCenter, text, &drawn);
+        m_tickTexts << drawn;
     }
 
-    int top = plot.top();
+    // The rows share the plot's height as their design heights do.
+    const int designHeight = rowsHeight(m_scale);
+    int designTop = 0;
     const Millis right = std::min(m_now, left + m_span);
     m_paintPoints = 0;
     for (const Row &design : rows()) {
         Row row = design;
-        row.height = m_scale.px(design.height);
+        const int top = plot.top() + designTop * plot.height() / designHeight;
+        designTop += m_scale.px(design.height);
+        row.height = plot.top() + designTop * plot.height() / designHeight - top;
         painter.setPen(gridColour);
         painter.drawLine(plot.left(), top + row.height - 1, plot.right(), top + row.height - 1);
         painter.setPen(labelColour);
         painter.drawText(QRect(m_scale.px(kMargin), top, m_labelWidth - 2, row.height),
-                         Qt::AlignVCenter,
-                         QString::fromLatin1(row.label));
+                         Qt::AlignVCenter, labelOf(row));
         if (m_trace && !m_trace->empty()) {
             const QPolygon line = rowLine(row.bit, row.height, top, left, right);
             m_paintPoints += line.size();
@@ -269,7 +336,6 @@ void SimTimeline::paintEvent(QPaintEvent *)
             painter.setPen(QPen(shape(row.colour), 1));
             painter.drawPolyline(line);
         }
-        top += row.height;
     }
 
     if (m_now >= left && m_now <= left + m_span) {
@@ -326,7 +392,11 @@ QPolygon SimTimeline::rowLine(int bit, int height, int top, Millis left, Millis 
 void SimTimeline::mouseMoveEvent(QMouseEvent *event)
 {
     m_hoverX = event->position().toPoint().x();
-    const QString text = describeAt(m_hoverX);
+    QString text = describeAt(m_hoverX);
+    if (m_hoverX < plotArea().left())
+        text = tr("A row is high while its output is on or its button or input is pressed or "
+                  "checked; a program reads a pressed button or a checked input as 0.\n"
+                  "Mouse wheel: zoom. Right-click: zoom to fit, save as VCD.");
     if (text.isEmpty())
         QToolTip::hideText();
     else

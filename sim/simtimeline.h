@@ -14,6 +14,8 @@ namespace qeb {
 
 inline constexpr const char *kSaveVcdText =
     QT_TRANSLATE_NOOP("qeb::SimTimeline", "Save as VCD\u2026");
+inline constexpr const char *kZoomToFitText =
+    QT_TRANSLATE_NOOP("qeb::SimTimeline", "Zoom to fit");
 
 class SimTimeline final : public QWidget
 {
@@ -30,6 +32,12 @@ public:
     // Simulated time the strip's width shows; the mouse wheel changes it.
     Millis span() const { return m_span; }
     void setSpan(Millis span);
+    // The context menu's "Zoom to fit": the whole run fills the strip.
+    void zoomToFit();
+    // A run begins: the strip shows the span the user chose, not one a run's end fitted.
+    void runStarted();
+    // A run ended at now: one that never filled the strip is fitted to it, for this run only.
+    void runEnded(Millis now);
 
     // Simulated time shown at x, and x of time t.
     Millis timeAt(int x) const;
@@ -42,6 +50,10 @@ public:
     QSize sizeHint() const override;
     // Points the last repaint drew for the traces: a few per pixel column, however long the run.
     int lastPaintPoints() const { return m_paintPoints; }
+    // Where the last repaint drew the time axis's texts.
+    const QList<QRect> &lastTickTexts() const { return m_tickTexts; }
+    // The rows' labels, top to bottom.
+    static QStringList rowLabels();
 
 signals:
     // The context menu's "Save as VCD…".
@@ -58,6 +70,9 @@ private:
     QPolygon rowLine(int bit, int height, int top, Millis left, Millis right) const;
     Millis leftTime() const;
     QRect plotArea() const;
+    // The span that shows the whole trace up to now.
+    Millis fittedSpan() const;
+    void applySpan(Millis span);
 
     // Lengths fitted to the font; the row labels' column is as wide as they need.
     FontScale m_scale{QFont()};
@@ -67,6 +82,9 @@ private:
     Millis m_now = 0;
     bool m_paused = false;
     Millis m_span;
+    // The span the user chose with the wheel or "Zoom to fit".
+    Millis m_userSpan;
+    QList<QRect> m_tickTexts;
     int m_hoverX = -1;
     int m_paintPoints = 0;
 };

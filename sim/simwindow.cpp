@@ -4,6 +4,9 @@
 #include "uicommon/owncolours.h"
 #include "model/settingsstore.h"
 #include "uicommon/placement.h"
+#include "uicommon/screenroom.h"
+#include "uicommon/selectorkeys.h"
+#include "model/listing.h"
 #include "sim/simrun.h"
 #include "sim/simtimeline.h"
 #include "sim/vcd.h"
@@ -16,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QWindow>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -25,8 +29,6 @@
 #include <QShortcut>
 
 #include <algorithm>
-#include <cstdlib>
-#include <optional>
 
 namespace qeb {
 namespace {
@@ -58,6 +60,7 @@ constexpr const char *kCaption =
     QT_TRANSLATE_NOOP("qeb::TFormSim", "Simulate - experimental, no error trapping!");
 constexpr QSize kClientSize(417, 173);
 constexpr int kStatusBarHeight = 20;
+constexpr int kStatusGap = 8;
 
 constexpr QColor kHeadingColour(192, 192, 192);
 constexpr QColor kSmallLabelColour(128, 128, 128);
@@ -103,6 +106,8 @@ constexpr QRect kBackPlace(370, 86, 41, 20);
 constexpr QRect kSpeedPlace(146, 129, 104, 22);
 constexpr QRect kTimelineButtonPlace(254, 129, 58, 22);
 constexpr int kTimelineHeight = 196;
+// Where the screen is short, the timeline gives way down to this part of its height.
+constexpr int kTimelineLeastPercent = 50;
 constexpr QRect kHiddenButtonPlace(56, 130, 86, 20);
 constexpr int kReadoutHeight = 20;
 constexpr int kTimelineTickMs = 100;
@@ -120,21 +125,6 @@ constexpr const char *kVcdFilter = "Value Change Dump|*.vcd";
 QString withKey(const QString &tip, QKeyCombination key)
 {
     return tip.arg(QKeySequence(key).toString(QKeySequence::NativeText));
-}
-
-// "x,y" of a stored place; nothing unless both are whole numbers within reach.
-std::optional<QPoint> readPlace(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 2)
-        return std::nullopt;
-    bool xOk = false;
-    bool yOk = false;
-    const int x = parts[0].trimmed().toInt(&xOk);
-    const int y = parts[1].trimmed().toInt(&yOk);
-    if (!xOk || !yOk || std::abs(x) > kFarthestPlace || std::abs(y) > kFarthestPlace)
-        return std::nullopt;
-    return QPoint(x, y);
 }
 
 QFont smallFont(const QWidget *widget)
@@ -339,6 +329,11 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_status = new QLabel(m_statusBar);
     m_status->setObjectName(QStringLiteral("StatusText"));
     m_statusBar->addWidget(m_status, 1);
+    m_paused = new QLabel(m_statusBar);
+    m_paused->setObjectName(QStringLiteral("LPaused"));
+    // Apart from the simulated time beside it.
+    m_paused->setContentsMargins(0, 0, kStatusGap, 0);
+    m_statusBar->addPermanentWidget(m_paused);
     m_simTime = new QLabel(m_statusBar);
     m_simTime->setObjectName(QStringLiteral("LSimTime"));
     m_statusBar->addPermanentWidget(m_simTime);
@@ -346,7 +341,9 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     // Every control above was put at its place for the default font; the font may need more.
     m_scale.scaleIcons(this);
     m_scale.fitAndPlace(FontScale::presentPlaces(this, {m_timeline, m_statusBar, m_hidden}));
+    m_room = new ScreenRoom(this, QMargins());
     placeBottom();
+    openListsWithAltArrows(*this);
 
     connect(m_start, &QPushButton::clicked, this, &TFormSim::StartSimBtnClick);
     connect(m_stop, &QPushButton::clicked, this, &TFormSim::StopBtnClick);
@@ -363,10 +360,7 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
         connect(shortcut, &QShortcut::activated, this, handler);
     };
     key(kStartKey, &TFormSim::startOrContinue);
-    key(kNextKey, [this] {
-        if (m_next->isEnabled())
-            NextBtnClick();
-    });
+    key(kNextKey, &TFormSim::stepOneLine);
     key(kBackKey, &TFormSim::BackBtnClick);
     key(kStopKey, [this] {
         if (m_stop->isEnabled())
@@ -379,25 +373,40 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
 
     connect(m_run, &SimRun::executing, this, &TFormSim::highlight);
     connect(m_run, &SimRun::stepped, this, [this] {
+        endStep();
         showMachine();
+        showPause();
         if (m_timeline->isVisible() && m_run->inWait())
             m_timelineTick->start();
     });
     connect(m_run, &SimRun::runningChanged, this, &TFormSim::showRunning);
     connect(m_run, &SimRun::nextArmedChanged, this, &TFormSim::showNextArmed);
     connect(m_run, &SimRun::breakpointReached, this, [this](int index) {
+        endStep();
         highlight(index);
         showProgress();
+        showPause();
     });
     connect(m_run, &SimRun::wentBack, this, [this](int index) {
         highlight(index);
         showMachine();
+        showPause();
     });
     connect(m_run, &SimRun::statusChanged, m_status, &QLabel::setText);
     connect(m_run, &SimRun::ended, this, [this](RunEnd how, const QString &fault) {
+        endStep();
+        m_timeline->runEnded(m_run->simulatedNow());
         showMachine();
+        showPause();
         if (how == RunEnd::Fault)
             ShowErrorBox(fault);
+    });
+    // A screen too short for the grown window, or one it moved to: fit it again.
+    connect(m_room, &ScreenRoom::changed, this, [this] {
+        if (!isVisible())
+            return;
+        placeBottom();
+        keepWithinScreen();
     });
 
     showMachine();
@@ -426,38 +435,109 @@ bool TFormSim::running() const
 
 void TFormSim::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    // Restoring from minimized is no new showing: a run going on must keep its state.
+    // Restoring from minimized is no new showing: a run going on must keep its state. The
+    // window is placed before the dialog's own showing, which centres only a window that was
+    // not placed: that centring is no move of the user's.
     if (!event->spontaneous())
         FormShow();
+    m_placing = true;
+    QDialog::showEvent(event);
+    m_placing = false;
+    m_placedAt = outerGeometry(this).topLeft();
+    // The window manager frames the window when it maps it, which tells the window nothing
+    // else: its native window's exposure does.
+    if (!m_handleWatched && windowHandle()) {
+        m_handleWatched = true;
+        windowHandle()->installEventFilter(this);
+    }
+}
+
+bool TFormSim::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        followFrame();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormSim::placeWindow()
 {
-    const auto stored = readPlace(RegReadString(QString::fromLatin1(kSettingsKey),
-                                                QString::fromLatin1(kSimPlaceSetting), QString()));
+    const auto stored =
+        RegReadPointIn(QString::fromLatin1(kSettingsKey), QString::fromLatin1(kSimPlaceSetting),
+                       -kFarthestPlace, kFarthestPlace);
     m_placing = true;
     if (stored) {
         const QScreen *screen = QGuiApplication::screenAt(*stored);
         if (!screen && parentWidget())
             screen = parentWidget()->screen();
-        const QSize size = frameGeometry().size();
-        move(keptOnScreen(*stored, size, screen ? screen->availableGeometry() : QRect()));
+        if (!screen)
+            screen = this->screen();
+        // The whole frame, also before the window manager has put one around the window.
+        const QSize size = outerGeometry(this).size();
+        moveFrameTo(this,
+                    keptOnScreen(*stored, size, screen ? screen->availableGeometry() : QRect()));
     } else {
         centreOnParent(this);
     }
     m_placing = false;
-    m_placedAt = pos();
+    m_placedAt = outerGeometry(this).topLeft();
+    m_placedFrame = frameMargins(this);
+}
+
+void TFormSim::followFrame()
+{
+    // Placed with its owner's frame until it had its own: a frame of another size places it
+    // again, moments after showing, before any user can have moved it.
+    if (!isVisible() || m_placing || !sizeSettled() || frameGeometry() == geometry() ||
+        frameMargins(this) == m_placedFrame)
+        return;
+    placeWindow();
+}
+
+bool TFormSim::sizeSettled() const
+{
+    // The window has a fixed size; on the way there the window system reports others (a
+    // native window begins as a pixel), by which nothing can be placed.
+    return size() == minimumSize();
+}
+
+void TFormSim::keepWithinScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen || !sizeSettled())
+        return;
+    const QRect frame = outerGeometry(this);
+    const QPoint kept = keptOnScreen(frame.topLeft(), frame.size(), screen->availableGeometry());
+    if (kept == frame.topLeft())
+        return;
+    // Where the user took it, before the window brings itself back.
+    rememberUserPlace();
+    m_placing = true;
+    moveFrameTo(this, kept);
+    m_placing = false;
+    m_placedAt = outerGeometry(this).topLeft();
+}
+
+void TFormSim::rememberUserPlace()
+{
+    const QPoint at = outerGeometry(this).topLeft();
+    if (!isVisible() || !sizeSettled() || at == m_placedAt)
+        return;
+    m_placedAt = at;
+    RegWritePoint(QString::fromLatin1(kSettingsKey), QString::fromLatin1(kSimPlaceSetting), at);
+}
+
+void TFormSim::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    followFrame();
+    if (isVisible() && !m_placing)
+        keepWithinScreen();
 }
 
 void TFormSim::moveEvent(QMoveEvent *event)
 {
     QDialog::moveEvent(event);
-    if (m_placing || !isVisible() || pos() == m_placedAt)
-        return;
-    m_placedAt = pos();
-    RegWriteString(QString::fromLatin1(kSettingsKey), QString::fromLatin1(kSimPlaceSetting),
-                   QStringLiteral("%1,%2").arg(pos().x()).arg(pos().y()));
+    followFrame();
 }
 
 void TFormSim::highlight(int index)
@@ -466,6 +546,41 @@ void TFormSim::highlight(int index)
         return;
     m_highlighted = index;
     m_listing.highlight(index);
+}
+
+void TFormSim::stepOneLine()
+{
+    if (m_run->isRunning() && !m_run->nextArmed() && m_lineByLine->isChecked())
+        return; // between two lines of line-by-line mode: it pauses after this one anyway
+    // Line-by-line mode for one line: the run pauses after it, whatever the box says.
+    m_stepping = true;
+    m_run->setLineByLine(true);
+    if (!m_run->isRunning())
+        StartSimBtnClick();
+    else if (m_run->nextArmed())
+        NextBtnClick();
+}
+
+void TFormSim::endStep()
+{
+    if (!m_stepping)
+        return;
+    m_stepping = false;
+    m_run->setLineByLine(m_lineByLine->isChecked());
+}
+
+void TFormSim::showPause()
+{
+    const std::int64_t pc = m_machine.pc();
+    const bool paused = m_run->isRunning() && m_run->nextArmed() && pc >= 0 &&
+                        pc < m_listing.count();
+    const int next = paused ? static_cast<int>(pc) : -1;
+    if (next != m_markedNext) {
+        m_markedNext = next;
+        m_listing.markNextLine(next);
+    }
+    m_paused->setText(paused ? tr("Paused at %1").arg(QString::fromStdString(addressText(next)))
+                             : QString());
 }
 
 void TFormSim::startOrContinue()
@@ -486,16 +601,22 @@ void TFormSim::toggleBreakpointShown()
 
 void TFormSim::FormShow()
 {
+    // The room may have changed since the last showing.
+    placeBottom();
     placeWindow();
     m_highlighted = -1;
     m_run->prepareShow();
     m_simTime->clear();
     showRunning(m_run->isRunning());
     showMachine();
+    showPause();
 }
 
 void TFormSim::StartSimBtnClick()
 {
+    if (m_run->isRunning())
+        return;
+    m_timeline->runStarted();
     m_run->start(m_listing);
 }
 
@@ -516,7 +637,12 @@ void TFormSim::CloseBtnClick()
 
 void TFormSim::done(int result)
 {
+    // Only the user moves the window anywhere but where it put itself: the place it is left
+    // at is the one to open at next time.
+    rememberUserPlace();
     m_run->abort();
+    endStep();
+    showPause();
     QDialog::done(result);
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
 }
@@ -543,9 +669,9 @@ void TFormSim::TimelineBtnClick(bool open)
 {
     m_timeline->setVisible(open);
     placeBottom();
-    // The timeline opens below, which may reach past the screen's lower edge.
+    // What opens below may reach past the screen's lower edge.
     if (isVisible())
-        keepOnScreen(this);
+        keepWithinScreen();
     if (m_timelineButton->isChecked() != open)
         m_timelineButton->setChecked(open);
     showRunning(m_run->isRunning());
@@ -555,6 +681,8 @@ void TFormSim::HiddenBtnClick(bool open)
 {
     m_hidden->setVisible(open);
     placeBottom();
+    if (isVisible())
+        keepWithinScreen();
     if (m_hiddenButton->isChecked() != open)
         m_hiddenButton->setChecked(open);
     showMachine();
@@ -570,8 +698,13 @@ void TFormSim::placeBottom()
     const int readout = std::max(m_scale.px(kReadoutHeight), m_hidden->sizeHint().height());
     m_hidden->setGeometry(0, top, client.width(), readout);
     top += m_hidden->isVisibleTo(this) ? readout : 0;
-    m_timeline->setGeometry(0, top, client.width(), m_scale.px(kTimelineHeight));
-    top += m_timeline->isVisibleTo(this) ? m_scale.px(kTimelineHeight) : 0;
+    // The timeline takes the room the screen leaves below the rest, down to its least height.
+    const int timeline = m_scale.px(kTimelineHeight);
+    const int room = m_room->room().height() - top - bar;
+    const int timelineHeight =
+        std::clamp(room, timeline * kTimelineLeastPercent / 100, timeline);
+    m_timeline->setGeometry(0, top, client.width(), timelineHeight);
+    top += m_timeline->isVisibleTo(this) ? timelineHeight : 0;
     m_statusBar->setGeometry(0, top, client.width(), bar);
     setFixedSize(client.width(), top + bar);
 }

@@ -8,6 +8,7 @@
 #include "uicommon/fontscale.h"
 
 #include <QDialog>
+#include <QMargins>
 #include <QWidget>
 
 #include <array>
@@ -21,9 +22,12 @@ class QPushButton;
 class QSpinBox;
 class QStatusBar;
 class QTimer;
+class QMoveEvent;
+class QResizeEvent;
 
 namespace qeb {
 
+class ScreenRoom;
 class SimRun;
 
 // The main window's listing as a run sees it: its lines, and the highlight of the line being
@@ -38,6 +42,8 @@ public:
     virtual bool isBreakpoint(int /*index*/) const { return false; }
     // Sets or clears the breakpoint at line index.
     virtual void toggleBreakpoint(int /*index*/) {}
+    // Marks line index as the one a paused run executes next; -1 takes the mark away.
+    virtual void markNextLine(int /*index*/) {}
 };
 
 // Setting beside the main window's twelve values: the speed selector's index.
@@ -91,6 +97,9 @@ public:
     void HiddenBtnClick(bool open);
     // F5: starts a run, or lets a paused one run on without pausing after every line.
     void startOrContinue();
+    // F10: executes one line and pauses, also where Next would run on; starts a run that is
+    // not going on.
+    void stepOneLine();
     // F9: sets or clears the breakpoint at the line the listing highlights.
     void toggleBreakpointShown();
     // The timeline's "Save as VCD…": asks for a file and writes the run into it.
@@ -106,6 +115,10 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The window manager answers a resize a moment later, with the old size first: the
+    // window is kept on its screen whenever its size changes.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void FormShow();
@@ -114,6 +127,19 @@ private:
     void highlight(int index);
     // Puts the window where the user last moved it, or centred over the main window.
     void placeWindow();
+    // Places the window again once the window manager's frame is known to differ from the
+    // one it was placed with.
+    void followFrame();
+    // Whether the window has the size it set itself, not one on the way there.
+    bool sizeSettled() const;
+    // Moves the window back onto its screen where it grew past the edge.
+    void keepWithinScreen();
+    // Stores the window's place if the user moved it since the window last placed itself.
+    void rememberUserPlace();
+    // The pause mark in the listing and the status bar, as the run stands.
+    void showPause();
+    // An F10 step has ended: line-by-line mode is again as the box says.
+    void endStep();
     void showMachine();
     void showRunning(bool running);
     void showNextArmed(bool armed);
@@ -147,6 +173,7 @@ private:
     // The design geometry fitted to the window's font.
     FontScale m_scale{QFont()};
     QLabel *m_status;
+    QLabel *m_paused;
     QPushButton *m_back;
     QComboBox *m_speed;
     QPushButton *m_timelineButton;
@@ -158,9 +185,18 @@ private:
     QLabel *m_hidden;
     // The line the listing highlights, -1 for none.
     int m_highlighted = -1;
-    // Where the window put itself last; a move anywhere else was the user's.
+    // The room the screen leaves the window; the timeline gives way where it is short.
+    ScreenRoom *m_room;
+    // Where the window put its frame's top left last; a place anywhere else is the user's.
     QPoint m_placedAt;
     bool m_placing = false;
+    // The frame the window was placed with: its own, or its owner's before it had one.
+    QMargins m_placedFrame;
+    bool m_handleWatched = false;
+    // An F10 step is going on.
+    bool m_stepping = false;
+    // The line the listing marks as the next of a paused run, -1 for none.
+    int m_markedNext = -1;
 };
 
 } // namespace qeb

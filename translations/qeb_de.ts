@@ -651,6 +651,40 @@
         <source>unchecked</source>
         <translation>nicht angehakt</translation>
     </message>
+    <message>
+        <source>S1 pressed</source>
+        <translation>S1 gedrückt</translation>
+    </message>
+    <message>
+        <source>S2 pressed</source>
+        <translation>S2 gedrückt</translation>
+    </message>
+    <message>
+        <source>In0 checked</source>
+        <translation>In0 angehakt</translation>
+    </message>
+    <message>
+        <source>In1 checked</source>
+        <translation>In1 angehakt</translation>
+    </message>
+    <message>
+        <source>In2 checked</source>
+        <translation>In2 angehakt</translation>
+    </message>
+    <message>
+        <source>In3 checked</source>
+        <translation>In3 angehakt</translation>
+    </message>
+    <message>
+        <source>A row is high while its output is on or its button or input is pressed or checked; a program reads a pressed button or a checked input as 0.
+Mouse wheel: zoom. Right-click: zoom to fit, save as VCD.</source>
+        <translation>Eine Zeile ist oben, solange ihr Ausgang an oder ihr Taster oder Eingang gedrückt oder angehakt ist; ein Programm liest einen gedrückten Taster und einen angehakten Eingang als 0.
+Mausrad: zoomen. Rechtsklick: einpassen, als VCD speichern.</translation>
+    </message>
+    <message>
+        <source>Zoom to fit</source>
+        <translation>Einpassen</translation>
+    </message>
 </context>
 <context>
     <name>qeb::TForm1</name>
@@ -1179,6 +1213,10 @@ Ein Klick auf das Logo öffnet das Benutzerhandbuch, der Link darunter die Befeh
     <message>
         <source>End the run (%1)</source>
         <translation>Lauf beenden (%1)</translation>
+    </message>
+    <message>
+        <source>Paused at %1</source>
+        <translation>Angehalten vor %1</translation>
     </message>
 </context>
 <context>

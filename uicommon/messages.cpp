@@ -1,6 +1,7 @@
 #include "uicommon/messages.h"
 
 #include "model/common.h"
+#include "model/terminaltext.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <iostream>
 #include <memory>
 
 namespace qeb {
@@ -119,9 +121,30 @@ PlatformDialogs &platformDialogs()
     return dialogs;
 }
 
+// Nobody there to answer: the text goes to stderr and the safe answer is taken.
+class UnattendedDialogs final : public UserDialogs
+{
+public:
+    int message(const QString &text, const QString &caption, MsgKind, int buttons) override
+    {
+        std::cerr << terminalSafe(caption) << ": " << terminalSafe(text) << "\n";
+        if (buttons == MbOK)
+            return kResultOK;
+        return (buttons & MbCancel) ? kResultCancel : kResultNo;
+    }
+    QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &) override { return {}; }
+};
+
 UserDialogs *g_dialogs = nullptr;
 
 } // namespace
+
+void answerUnattended()
+{
+    static UnattendedDialogs dialogs;
+    g_dialogs = &dialogs;
+}
 
 void setUserDialogs(UserDialogs *dialogs)
 {

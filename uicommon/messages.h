@@ -41,6 +41,10 @@ public:
 
 // nullptr restores the real boxes and dialogs. The caller keeps ownership.
 void setUserDialogs(UserDialogs *dialogs);
+// From now on nobody is there to answer (the program is being ended from outside): every
+// message goes to stderr and takes its safe answer, OK alone or else Cancel or No, and no file
+// is chosen; a modal box would hold the end up.
+void answerUnattended();
 UserDialogs &userDialogs();
 
 // Brings the program to the front, sounds for warnings and errors and asks modally.

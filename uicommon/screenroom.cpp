@@ -21,9 +21,10 @@ QSize ScreenRoom::room() const
     const QScreen *screen = m_window->screen();
     if (!screen)
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const bool framed = m_window->frameGeometry() != m_window->geometry();
+    // Its own frame once it has one, else its owner's, else the assumed one.
+    const QMargins frame = frameMargins(m_window);
     return screen->availableGeometry()
-        .marginsRemoved(framed ? frameMargins(m_window) : m_assumedFrame)
+        .marginsRemoved(frame.isNull() ? m_assumedFrame : frame)
         .size();
 }
 

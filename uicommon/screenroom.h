@@ -19,7 +19,8 @@ class ScreenRoom final : public QObject
 {
     Q_OBJECT
 public:
-    // assumedFrame stands in for the window manager's frame until the window has one.
+    // assumedFrame stands in for the window manager's frame until the window or its owner
+    // has one.
     ScreenRoom(QWidget *window, const QMargins &assumedFrame);
 
     // The largest client size whose frame lies inside the screen's available area; unbounded

@@ -3,9 +3,11 @@
 #include "extras/aboutwindow.h"
 #include "extras/appidentity.h"
 #include "extras/pushlistwindow.h"
+#include "link/stopsignals.h"
 #include "model/common.h"
 #include "sim/simwindow.h"
 #include "uicommon/interfacelanguage.h"
+#include "uicommon/messages.h"
 
 #include <QApplication>
 
@@ -39,6 +41,23 @@ int main(int argc, char **argv)
     qeb::TFormSim sim(&form1, form1.simListing());
     form1.setSimWindow(&sim);
     form1.setFileToOpen(commandLine.fileToOpen);
+
+    // Ended from outside (kill, a terminal or session that hangs up, Ctrl+C, Ctrl+\, a console
+    // closed, a logoff): the shut-down runs as at Exit, without questions nobody may be there
+    // to answer, so a programming run is cut short with the controller reset and the port
+    // closed; then the program ends with the status a shell shows for that signal.
+    const qeb::StopSignals stopSignals;
+    QObject::connect(&stopSignals, &qeb::StopSignals::stopRequested, &form1, [&form1](int signal) {
+        qeb::answerUnattended();
+        form1.FormClose();
+        QApplication::exit(qeb::signalExitStatus(signal));
+    });
+    // A session that ends (a logoff, a shut-down) ends the program without closing its window:
+    // the shut-down runs when the session asks for the data to be kept. Whatever else quits
+    // the program lets go of the port the same way.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form1,
+                     [&form1] { form1.FormClose(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, [&form1] { form1.closePort(); });
 
     QApplication::setApplicationName(QString::fromLatin1(qeb::kAppTitle));
     form1.show();

@@ -3,6 +3,7 @@
 #include "link/programmingrun.h"
 #include "link/recordingportlines.h"
 #include "link/serialportlines.h"
+#include "link/stopsignals.h"
 #include "model/common.h"
 #include "model/terminaltext.h"
 
@@ -12,7 +13,6 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #ifdef Q_OS_UNIX
@@ -24,29 +24,14 @@ namespace qeb::cli {
 namespace {
 
 constexpr int kExitRunFailed = 1;
-// What a shell reports for a process ended by a signal: 128 plus its number (130 for Ctrl+C).
-constexpr int kExitSignalBase = 128;
-// How often the event loop looks whether a stop signal came.
+// How often the event loop looks whether the output is still read.
 constexpr int kStopPollMs = 20;
 constexpr int kBarWidth = 30;
 constexpr int kHighestSpeed = 3;
 
-// Ctrl+C, kill, a terminal that hangs up and Ctrl+\: each cuts a run short as Cancel does.
-// Windows has only the first two.
-constexpr int kStopSignals[] = {
-    SIGINT,
-    SIGTERM,
-#ifdef SIGHUP
-    SIGHUP,
-#endif
-#ifdef SIGQUIT
-    SIGQUIT,
-#endif
-};
-
 // A reader that went away (`qeb program ... | head -1`) would end the process at the next write
-// with the controller held; the write fails instead and the run is cut short. The status is
-// the one a shell shows for a process that SIGPIPE ended.
+// with the controller held; StopSignals has the write fail instead and the run is cut short.
+// The status is the one a shell shows for a process that SIGPIPE ended.
 #ifdef SIGPIPE
 constexpr int kExitOutputClosed = 128 + SIGPIPE;
 #else
@@ -58,48 +43,6 @@ bool outputFailed()
 {
     return std::cout.fail() || std::cerr.fail();
 }
-
-// The first stop signal that came, 0 for none.
-volatile std::sig_atomic_t g_stopSignal = 0;
-
-extern "C" void onStopSignal(int signal)
-{
-    if (g_stopSignal == 0)
-        g_stopSignal = signal;
-}
-
-// Catches the stop signals, and ignores SIGPIPE, while it lives; the previous handlers come
-// back after it.
-class StopSignalCatcher
-{
-public:
-    StopSignalCatcher()
-    {
-        g_stopSignal = 0;
-        for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-            m_previous[i] = std::signal(kStopSignals[i], onStopSignal);
-#ifdef SIGPIPE
-        m_previousPipe = std::signal(SIGPIPE, SIG_IGN);
-#endif
-    }
-    ~StopSignalCatcher()
-    {
-        for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-            std::signal(kStopSignals[i], m_previous[i]);
-#ifdef SIGPIPE
-        std::signal(SIGPIPE, m_previousPipe);
-#endif
-    }
-    StopSignalCatcher(const StopSignalCatcher &) = delete;
-    StopSignalCatcher &operator=(const StopSignalCatcher &) = delete;
-
-private:
-    using Handler = void (*)(int);
-    Handler m_previous[std::size(kStopSignals)] = {};
-#ifdef SIGPIPE
-    Handler m_previousPipe = SIG_DFL;
-#endif
-};
 
 struct Options
 {
@@ -265,7 +208,8 @@ int runLive(const Options &options, const Lines &lines, PortLines &port, QtSched
     ProgressPrinter printer(lines, stderrIsTerminal());
     run.setObserver(&printer);
 
-    const StopSignalCatcher catcher;
+    // Ctrl+C, kill, a terminal that hangs up and Ctrl+\: each cuts a run short as Cancel does.
+    const StopSignals stopSignals;
     const StartResult result = run.start(lines, options.speed);
     if (!result.started()) {
         port.close();
@@ -273,12 +217,16 @@ int runLive(const Options &options, const Lines &lines, PortLines &port, QtSched
     }
     int stoppedBy = 0;
     bool outputClosed = false;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, [&](int signal) {
+        if (!run.isRunning())
+            return;
+        stoppedBy = signal;
+        run.dismiss();
+        QCoreApplication::exit();
+    });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (run.isRunning() && g_stopSignal != 0) {
-            stoppedBy = g_stopSignal;
-            run.dismiss();
-        } else if (run.isRunning() && outputFailed()) {
+        if (run.isRunning() && outputFailed()) {
             outputClosed = true;
             run.dismiss();
         }
@@ -294,7 +242,7 @@ int runLive(const Options &options, const Lines &lines, PortLines &port, QtSched
     if (stoppedBy != 0) {
         if (!printer.failed())
             std::cerr << cancelled;
-        return kExitSignalBase + stoppedBy;
+        return signalExitStatus(stoppedBy);
     }
     if (outputClosed) {
         // Where stdout was the one closed, stderr still tells.

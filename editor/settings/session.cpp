@@ -96,7 +96,15 @@ void runStartUp(SessionWindow &window, const QString &fileToOpen)
     const QRect *screen = screenOf(QRect(place, QSize(current.width(), height)), screens);
     window.setOuterHeight(screen ? std::min(height, screen->height()) : height);
     if (placeStored) {
-        const QRect frame(place, window.frameGeometry().size());
+        QRect frame(place, window.frameGeometry().size());
+        // A coordinate not stored is where the window stands before anything placed it, its
+        // frame maybe past the screen's edge: it is brought within the screen.
+        if (const QRect *on = screenOf(frame, screens)) {
+            if (left == kNotStored)
+                frame.moveLeft(clampInto(frame.left(), frame.width(), on->left(), on->width()));
+            if (top == kNotStored)
+                frame.moveTop(clampInto(frame.top(), frame.height(), on->top(), on->height()));
+        }
         window.moveOuterTo(placeOnScreens(frame, screens));
     }
 

@@ -9,6 +9,8 @@
 #include "tests/editor/form_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QImage>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -253,11 +255,46 @@ TEST_P(RunPausesAtBreakpoints, AtTheMarkedLines)
         pauses.push_back(form.selectedLine());
         EXPECT_EQ(simStatus(), QStringLiteral("Breakpoint at line %1 reached")
                                    .arg(QString::fromStdString(addressText(pauses.back()))));
+        EXPECT_EQ(margin()->nextLine(), pauses.back());
         QTest::mouseClick(next, Qt::LeftButton);
         clock.runUntil();
     }
     EXPECT_EQ(pauses, c.pauses);
     EXPECT_EQ(simStatus(), "End of programm");
+    EXPECT_EQ(margin()->nextLine(), -1);
+}
+
+// While a run is paused the line it executes next has a mark of its own, an arrow drawn over
+// its breakpoint's dot; it goes when the run goes on or the simulator closes.
+TEST_F(Breakpoints, APausedRunMarksTheLineItExecutesNext)
+{
+    loadPorts(6);
+    clickMargin(3);
+    const auto colourAt = [this](int row) {
+        const QImage picture = margin()->grab().toImage();
+        const QRect rowRect = form.ListBox1->rowRect(row);
+        return picture.pixelColor(margin()->width() / 2 - 1, rowRect.center().y());
+    };
+    const QColor dot = colourAt(3);
+    const QColor empty = colourAt(4);
+    ASSERT_NE(dot, empty);
+    click(form.SimBtn);
+    QTest::mouseClick(sim.findChild<QPushButton *>(QStringLiteral("StartSimBtn")), Qt::LeftButton);
+    clock.runUntil();
+    ASSERT_EQ(margin()->nextLine(), 3);
+    const QColor arrow = colourAt(3);
+    EXPECT_NE(arrow, dot);
+    EXPECT_NE(arrow, empty);
+    // Line by line, the arrow goes on to the line after the one just run.
+    sim.findChild<QCheckBox *>(QStringLiteral("CBLine"))->setChecked(true);
+    QTest::mouseClick(sim.findChild<QPushButton *>(QStringLiteral("NextBtn")), Qt::LeftButton);
+    clock.runUntil();
+    EXPECT_EQ(margin()->nextLine(), 4);
+    EXPECT_EQ(colourAt(4), arrow);
+    EXPECT_EQ(colourAt(3), dot);
+    sim.CloseBtnClick();
+    EXPECT_EQ(margin()->nextLine(), -1);
+    EXPECT_EQ(colourAt(4), empty);
 }
 
 const std::vector<std::string> kLoop = {

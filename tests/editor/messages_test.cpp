@@ -1,5 +1,9 @@
 #include "uicommon/messages.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace qeb {
@@ -41,6 +45,35 @@ TEST(Messages, FileFiltersTurnIntoQtSyntax)
 {
     EXPECT_EQ(qtFileFilter("QEB-Code|*.qeb"), "QEB-Code (*.qeb)");
     EXPECT_EQ(qtFileFilter("Text File|*.txt|All|*.a;*.b"), "Text File (*.txt);;All (*.a *.b)");
+}
+
+// Ended from outside, the program may have nobody to answer a box: none is shown, the text goes
+// to stderr and the answer is the one that changes nothing.
+TEST(Messages, UnattendedTheyAnswerAtOnceAndGoToStderr)
+{
+    // Should a box be shown after all, it is closed so that the test ends and fails.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closer.start(2000);
+    answerUnattended();
+    testing::internal::CaptureStderr();
+    const int save = ShowSoundMessage("Save changes?", "QEB Programmer", MsgKind::Confirmation,
+                                      MbYes | MbNo | MbCancel);
+    const int apply =
+        ShowSoundMessage("Apply?", "RA QEB-Programmer", MsgKind::Information, MbYes | MbNo);
+    const int notice = ShowSoundMessage("Done", "RA QEB-Programmer", MsgKind::Information, MbOK);
+    ShowErrorBox("Cannot release S1 (DTR) on COM1");
+    const std::string err = testing::internal::GetCapturedStderr();
+    setUserDialogs(nullptr);
+    EXPECT_EQ(save, kResultCancel);
+    EXPECT_EQ(apply, kResultNo);
+    EXPECT_EQ(notice, kResultOK);
+    EXPECT_EQ(err,
+              "QEB Programmer: Save changes?\nRA QEB-Programmer: Apply?\n"
+              "RA QEB-Programmer: Done\nRA QEB-Programmer: Cannot release S1 (DTR) on COM1.\n");
 }
 
 } // namespace

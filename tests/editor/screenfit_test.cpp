@@ -7,12 +7,16 @@
 #include "editor/grid/commandgrid.h"
 #include "editor/mainwindow.h"
 #include "extras/pushlistwindow.h"
+#include "model/settingsstore.h"
 #include "sim/simwindow.h"
+#include "uicommon/placement.h"
 #include "tests/support/desktop_look.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/x_desktop.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -25,6 +29,13 @@
 
 #include <functional>
 #include <ostream>
+
+
+// Places in failure messages as "x,y".
+inline void PrintTo(const QPoint &point, std::ostream *out)
+{
+    *out << point.x() << "," << point.y();
+}
 
 namespace qeb::test {
 namespace {
@@ -98,6 +109,28 @@ const WindowCase kWindows[] = {
          QTest::mouseClick(d.form.SimBtn, Qt::LeftButton);
          QTest::mouseClick(d.sim.findChild<QPushButton *>(QStringLiteral("TimelineBtn")),
                            Qt::LeftButton);
+         return &d.sim;
+     }},
+    {"SimulatorWithTimelineAndRegisters",
+     [](Desktop &d) -> QWidget * {
+         QTest::mouseClick(d.form.SimBtn, Qt::LeftButton);
+         for (const char *button : {"TimelineBtn", "HiddenBtn"})
+             QTest::mouseClick(d.sim.findChild<QPushButton *>(QLatin1String(button)),
+                               Qt::LeftButton);
+         return &d.sim;
+     }},
+    {"SimulatorPausedWithTimeline",
+     [](Desktop &d) -> QWidget * {
+         // A few lines, the first run and paused after it: every status text at once.
+         for (int i = 0; i < 3; ++i)
+             d.form.AddBtnClick();
+         QTest::mouseClick(d.form.SimBtn, Qt::LeftButton);
+         d.sim.findChild<QCheckBox *>(QStringLiteral("CBLine"))->setChecked(true);
+         QTest::mouseClick(d.sim.findChild<QPushButton *>(QStringLiteral("TimelineBtn")),
+                           Qt::LeftButton);
+         QTest::mouseClick(d.sim.findChild<QPushButton *>(QStringLiteral("StartSimBtn")),
+                           Qt::LeftButton);
+         EXPECT_FALSE(d.sim.findChild<QLabel *>(QStringLiteral("LPaused"))->text().isEmpty());
          return &d.sim;
      }},
     {"PushList",
@@ -208,6 +241,107 @@ TEST(ScreenFitTable, TheCommandTableScrollsToTheCellChosenByKey)
     for (int i = 0; i < kGridRowCount; ++i)
         QTest::keyClick(grid, Qt::Key_Up);
     EXPECT_TRUE(cellInSight());
+}
+
+// The simulator opens centred over the main window until the user moves it, then where the
+// user left it, also after a restart; the window manager's own moves (framing, placing) are no
+// move of the user's. The user's move is the window manager's, asked for as a drag asks.
+TEST(ScreenPlace, TheSimulatorOpensCentredUntilTheUserMovesItThenWhereTheUserLeftIt)
+{
+    const std::unique_ptr<XDesktop> &x = testDesktop();
+    if (!x)
+        GTEST_SKIP() << "no X server with a window manager: " << XDesktop::why().toStdString();
+    const QString key = QString::fromLatin1(kSettingsKey);
+    const QString name = QString::fromLatin1(kSimPlaceSetting);
+    const auto stored = [&] { return RegReadString(key, name, QString()).toStdString(); };
+    // The main window's frame as the simulator opened over it.
+    QRect mainFrame;
+    const auto open = [&mainFrame](Desktop &d) {
+        mainFrame = d.form.frameGeometry();
+        QTest::mouseClick(d.form.SimBtn, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d.sim, 30000));
+        EXPECT_TRUE(framed(&d.sim));
+        EXPECT_TRUE(settled(&d.sim));
+        return d.sim.frameGeometry().topLeft();
+    };
+    const auto close = [](Desktop &d) {
+        d.sim.CloseBtnClick();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.sim.isVisible(); }, 30000));
+    };
+    const auto centred = [&mainFrame](Desktop &d) {
+        const QPoint middle = mainFrame.center();
+        const QSize size = d.sim.frameGeometry().size();
+        return keptOnScreen(middle - QPoint(size.width() / 2, size.height() / 2), size,
+                            d.sim.screen()->availableGeometry());
+    };
+    const auto near = [](const QPoint &a, const QPoint &b) {
+        // Centring rounds the halves of both windows.
+        return (a - b).manhattanLength() <= 2;
+    };
+    const auto moveMain = [](Desktop &d, const QPoint &to) {
+        d.form.move(to);
+        EXPECT_TRUE(settled(&d.form));
+    };
+
+    QPoint left;
+    {
+        Desktop d;
+        d.form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.form, 30000));
+        ASSERT_TRUE(framed(&d.form));
+        for (const QPoint &mainAt : {QPoint(40, 30), QPoint(400, 120)}) {
+            moveMain(d, mainAt);
+            const QPoint at = open(d);
+            EXPECT_TRUE(near(at, centred(d))) << at.x() << "," << at.y();
+            EXPECT_EQ(stored(), "");
+            close(d);
+        }
+        open(d);
+        const QPoint dragTo = d.sim.screen()->availableGeometry().topLeft() + QPoint(120, 260);
+        ASSERT_TRUE(xdesktop::run(QStringLiteral("wmctrl"),
+                                  {"-i", "-r", QString::number(d.sim.winId()), "-e",
+                                   QStringLiteral("0,%1,%2,-1,-1").arg(dragTo.x()).arg(dragTo.y())},
+                                  x->env()));
+        const QPoint before = d.sim.frameGeometry().topLeft();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.sim.frameGeometry().topLeft() != before; },
+                                    30000));
+        ASSERT_TRUE(settled(&d.sim));
+        left = d.sim.frameGeometry().topLeft();
+        close(d);
+        EXPECT_EQ(stored(), QStringLiteral("%1,%2").arg(left.x()).arg(left.y()).toStdString());
+        moveMain(d, QPoint(60, 50));
+        EXPECT_EQ(open(d), left);
+        close(d);
+    }
+    Desktop restarted;
+    restarted.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&restarted.form, 30000));
+    ASSERT_TRUE(framed(&restarted.form));
+    EXPECT_EQ(open(restarted), left);
+    EXPECT_EQ(stored(), QStringLiteral("%1,%2").arg(left.x()).arg(left.y()).toStdString());
+}
+
+// A place stored beyond the screen's lower right corner brings the whole frame back, its
+// borders and title included.
+TEST(ScreenPlace, TheSimulatorStoredBeyondTheScreenOpensWhollyOnIt)
+{
+    const std::unique_ptr<XDesktop> &x = testDesktop();
+    if (!x)
+        GTEST_SKIP() << "no X server with a window manager: " << XDesktop::why().toStdString();
+    RegWriteString(QString::fromLatin1(kSettingsKey), QString::fromLatin1(kSimPlaceSetting),
+                   QStringLiteral("5000,5000"));
+    Desktop d;
+    d.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.form, 30000));
+    ASSERT_TRUE(framed(&d.form));
+    QTest::mouseClick(d.form.SimBtn, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.sim, 30000));
+    ASSERT_TRUE(framed(&d.sim));
+    ASSERT_TRUE(settled(&d.sim));
+    const QRect area = d.sim.screen()->availableGeometry();
+    const QRect frame = d.sim.frameGeometry();
+    EXPECT_EQ(frame.bottomRight(), area.bottomRight())
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ScreenFit,

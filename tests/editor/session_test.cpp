@@ -206,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
                "COMPort=8\nTransferSpeed=3\n",
                {{"COMPort", "8"}, {"TransferSpeed", "3"}}},
         Seeded{"PlaceOnScreen", "Left=30\nTop=40\n", {{"Left", "30"}, {"Top", "40"}}},
-        Seeded{"PlaceOffEveryScreen", "Left=-5000\nTop=-5000\n", {{"Left", "0"}, {"Top", "0"}}}),
+        Seeded{"PlaceOffEveryScreen", "Left=-5000\nTop=-5000\n", {{"Left", "0"}, {"Top", "0"}}},
+        Seeded{"OnlyLeft", "Left=30\n", {{"Left", "30"}, {"Top", "0"}}},
+        Seeded{"OnlyTop", "Top=40\n", {{"Left", "0"}, {"Top", "40"}}}),
     test::CaseName());
 
 // Each stored value in each hostile form; the window has to come up on a screen at a size

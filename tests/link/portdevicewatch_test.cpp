@@ -4,8 +4,13 @@
 
 #include "link/portdevicewatch.h"
 #include "model/settingsstore.h"
+#include "tests/support/tty_event_flood.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +211,58 @@ TEST_F(WatchTest, TheSystemsEventsNeedNoTimer)
     watch.setWatching(true);
     EXPECT_FALSE(watch.polling());
     EXPECT_FALSE(clock.pending());
+}
+
+TEST(DeviceEventFlood, TheEventLoopRunsThroughAFloodAndABurstRefreshesOnce)
+{
+    if (QFileInfo::exists(QStringLiteral("/run/udev/control")))
+        GTEST_SKIP() << "udev's daemon runs here and passes the kernel's events on at its pace";
+    test::TtyEventFlood flood;
+    if (!flood.valid())
+        GTEST_SKIP() << "the terminals' uevent files cannot be written (not root)";
+    std::unique_ptr<DeviceEvents> events = systemDeviceEvents();
+    if (!events)
+        GTEST_SKIP() << "no udev monitor on this system";
+    int changes = 0;
+    QObject::connect(events.get(), &DeviceEvents::changed, [&] { ++changes; });
+
+    // A burst waiting whole in the socket is told of once, after the last of it is taken, also
+    // where its last batch took the last event.
+    for (int burst : {20000, 1, kDeviceEventsPerWakeUp, 100 * kDeviceEventsPerWakeUp}) {
+        changes = 0;
+        ASSERT_TRUE(flood.burst(burst));
+        QElapsedTimer time;
+        time.start();
+        while (changes == 0 && time.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        time.restart();
+        while (time.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(changes, 1) << "a burst of " << burst;
+    }
+
+    // A flood that goes on while the window lives: its timers keep firing throughout.
+    QTimer tick;
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QObject::connect(&tick, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    changes = 0;
+    sinceTick.start();
+    tick.start(5);
+    flood.start(1500);
+    while (!flood.done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    flood.stop();
+    longestGap = std::max(longestGap, sinceTick.elapsed());
+    QElapsedTimer time;
+    time.start();
+    while (changes == 0 && time.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    tick.stop();
+    EXPECT_GT(flood.written(), 10000);
+    EXPECT_LT(longestGap, 300) << flood.written() << " events";
+    EXPECT_GE(changes, 1);
 }
 #endif
 

@@ -7,11 +7,13 @@
 #include "sim/simrun.h"
 #include "sim/simtimeline.h"
 #include "sim/simwindow.h"
+#include "uicommon/placement.h"
 #include "tests/sim/test_program.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/vcd_reader.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QTimer>
@@ -28,8 +30,18 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+
+// Places in failure messages as "x,y".
+inline void PrintTo(const QPoint &point, std::ostream *out)
+{
+    *out << point.x() << "," << point.y();
+}
 
 namespace qeb {
 namespace {
@@ -47,6 +59,7 @@ public:
         if (!breakpoints.erase(index))
             breakpoints.insert(index);
     }
+    void markNextLine(int index) override { markedNext = index; }
 
     void setProgram(const std::vector<std::string> &mnemonics)
     {
@@ -57,6 +70,7 @@ public:
     Lines lines;
     std::vector<int> highlighted;
     std::set<int> breakpoints;
+    int markedNext = -1;
 };
 
 class SimWindowTest : public ::testing::Test
@@ -94,6 +108,15 @@ protected:
         click("StartSimBtn");
         clock.runUntil();
     }
+    // Keys as the user presses them in the active window.
+    void key(QKeyCombination combination)
+    {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, combination.key(), combination.keyboardModifiers());
+    }
+    // The status bar's word on a pause, and the line the listing marks as the next.
+    std::pair<QString, int> pause() { return {text("LPaused"), listing.markedNext}; }
     bool nextOffered()
     {
         auto *next = child<QPushButton>("NextBtn");
@@ -701,23 +724,287 @@ TEST_F(SimWindowTest, OpensWhereTheUserLastMovedIt)
 {
     const QString key = QString::fromLatin1(kSettingsKey);
     const QString name = QString::fromLatin1(kSimPlaceSetting);
+    // Showing alone stores nothing: nobody moved the window.
+    EXPECT_EQ(RegReadString(key, name, QString()), QString());
     window.move(window.pos() + QPoint(37, 21));
     const QPoint moved = window.pos();
+    click("CloseBtn");
     EXPECT_EQ(RegReadString(key, name, QString()),
               QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y()));
-    click("CloseBtn");
     window.move(0, 0);
     window.showModal();
     EXPECT_EQ(window.pos(), moved);
-    // A place that is no place is not used.
     click("CloseBtn");
-    for (const char *stored : {"abc", "12", "99999999,5", "1,2,3"}) {
-        RegWriteString(key, name, QString::fromLatin1(stored));
-        window.move(moved);
-        window.showModal();
-        EXPECT_EQ(window.pos(), moved) << stored;
-        click("CloseBtn");
+}
+
+// The main window a simulator opens over, somewhere in the middle of the screen.
+struct OverMainWindow
+{
+    OverMainWindow()
+    {
+        main.setGeometry(300, 200, 500, 400);
+        main.show();
     }
+    QPoint centred() const
+    {
+        return centredTopLeft(main.frameGeometry(), sim.frameGeometry().size());
+    }
+    QWidget main;
+    FakeListing listing;
+    VirtualScheduler clock;
+    TFormSim sim{&main, listing, &clock};
+};
+
+// Stored places as a hand-edited or foreign store may hold them: each is used only where it
+// is two whole numbers within reach, and the window always lies wholly on the screen.
+TEST(SimWindowPlace, AStoredPlaceIsUsedOnlyWhereItIsOneAndKeepsTheWindowOnTheScreen)
+{
+    test::ScriptedDialogs dialogs;
+    const QString key = QString::fromLatin1(kSettingsKey);
+    const QString name = QString::fromLatin1(kSimPlaceSetting);
+    OverMainWindow desktop;
+    const QRect area = desktop.main.screen()->availableGeometry();
+    struct Case
+    {
+        const char *stored;
+        // Where the frame's top left goes; nothing for centred over the main window.
+        std::optional<QPoint> at;
+    };
+    const std::optional<QPoint> centred;
+    // Beyond the lower right corner: the whole frame is brought back, borders and title too.
+    const auto corner = [&] { return QPoint(area.right() + 1, area.bottom() + 1); };
+    const Case cases[] = {
+        {"40,50", QPoint(40, 50)},
+        {" 40 , 50 ", QPoint(40, 50)},
+        {"-2147483648,5", centred},
+        {"5,-2147483648", centred},
+        {"2147483647,2147483647", centred},
+        {"2147483648,5", centred},
+        {"99999999,5", centred},
+        {"-100001,5", centred},
+        {"100000,100000", corner()},
+        {"-100000,-100000", area.topLeft()},
+        {"abc", centred},
+        {"12", centred},
+        {"12,", centred},
+        {",34", centred},
+        {"1,2,3", centred},
+        {"0x10,5", centred},
+        {"1e3,5", centred},
+        {"+7,+8", QPoint(7, 8)},
+        {"\u0661,\u0662", centred},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        RegWriteString(key, name, QString::fromUtf8(c.stored));
+        desktop.sim.showModal();
+        const QRect frame = desktop.sim.frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        if (c.at == corner())
+            EXPECT_EQ(frame.bottomRight(), area.bottomRight());
+        else
+            EXPECT_EQ(frame.topLeft(), c.at.value_or(desktop.centred()));
+        // What was stored is left as it is: nobody moved the window.
+        EXPECT_EQ(RegReadString(key, name, QString()), QString::fromUtf8(c.stored));
+        desktop.sim.CloseBtnClick();
+    }
+}
+
+// Without a stored place the simulator opens centred over the main window wherever that
+// went; only the user's move gives it a place of its own, kept across restarts.
+TEST(SimWindowPlace, CentredOverTheMainWindowUntilTheUserMovesIt)
+{
+    test::ScriptedDialogs dialogs;
+    const QString key = QString::fromLatin1(kSettingsKey);
+    const QString name = QString::fromLatin1(kSimPlaceSetting);
+    QPoint left;
+    {
+        OverMainWindow desktop;
+        for (const QPoint &mainAt : {QPoint(300, 200), QPoint(600, 100)}) {
+            desktop.main.move(mainAt);
+            desktop.sim.showModal();
+            EXPECT_EQ(desktop.sim.frameGeometry().topLeft(), desktop.centred());
+            EXPECT_EQ(RegReadString(key, name, QString()), QString());
+            desktop.sim.CloseBtnClick();
+        }
+        desktop.sim.showModal();
+        desktop.sim.move(desktop.sim.pos() + QPoint(-150, 90));
+        left = desktop.sim.frameGeometry().topLeft();
+        desktop.sim.CloseBtnClick();
+        desktop.main.move(100, 150);
+        desktop.sim.showModal();
+        EXPECT_EQ(desktop.sim.frameGeometry().topLeft(), left);
+        desktop.sim.CloseBtnClick();
+    }
+    OverMainWindow restarted;
+    restarted.sim.showModal();
+    EXPECT_EQ(restarted.sim.frameGeometry().topLeft(), left);
+    EXPECT_EQ(RegReadString(key, name, QString()),
+              QStringLiteral("%1,%2").arg(left.x()).arg(left.y()));
+}
+
+// F10 executes one line and pauses, wherever the run stands, and leaves "Line by line" as it
+// is; Next keeps running on from a breakpoint. A pause says where it stands: the status bar
+// and the listing's mark name the line that runs next.
+TEST_F(SimWindowTest, F10ExecutesOneLineAndAPauseTellsTheLineThatRunsNext)
+{
+    using Pause = std::pair<QString, int>;
+    listing.setProgram({"Port 1", "Port 2", "Port 3", "Wait 1 s", "Port 4", "Port 5", "Port 6",
+                        "Jump END"});
+    listing.breakpoints = {1};
+    key(Qt::Key_F5);
+    clock.runUntil();
+    EXPECT_EQ(status(), "Breakpoint at line 01 reached");
+    EXPECT_EQ(pause(), Pause("Paused at 01", 1));
+    // Without "Line by line" F10 steps: line 01 runs, and the run pauses before 02.
+    key(Qt::Key_F10);
+    clock.runUntil();
+    EXPECT_EQ(lamps(), "0010");
+    EXPECT_EQ(status(), "Simulation is running...");
+    EXPECT_EQ(pause(), Pause("Paused at 02", 2));
+    EXPECT_TRUE(nextOffered());
+    key(Qt::Key_F10);
+    clock.runUntil();
+    EXPECT_EQ(lamps(), "0011");
+    EXPECT_EQ(pause(), Pause("Paused at 03", 3));
+    // Next runs on; F10 during the run's wait pauses it after the line that follows.
+    click("NextBtn");
+    EXPECT_EQ(pause(), Pause("", -1));
+    clock.advanceBy(500);
+    key(Qt::Key_F10);
+    clock.runUntil();
+    EXPECT_EQ(lamps(), "0100");
+    EXPECT_EQ(pause(), Pause("Paused at 05", 5));
+    // Back goes on pausing at the line it took back.
+    click("BackBtn");
+    EXPECT_EQ(pause(), Pause("Paused at 04", 4));
+    click("NextBtn");
+    clock.runUntil();
+    EXPECT_EQ(status(), "End of programm");
+    EXPECT_EQ(pause(), Pause("", -1));
+    EXPECT_FALSE(child<QCheckBox>("CBLine")->isChecked());
+
+    // Idle, F10 starts a run that pauses after its first line; its breakpoint then holds it
+    // no longer than a step.
+    key(Qt::Key_F10);
+    EXPECT_EQ(listing.highlighted.back(), 0);
+    EXPECT_EQ(lamps(), "0001");
+    EXPECT_EQ(pause(), Pause("Paused at 01", 1));
+    clock.runUntil();
+    key(Qt::Key_F10);
+    clock.runUntil();
+    EXPECT_EQ(lamps(), "0010");
+    EXPECT_EQ(pause(), Pause("Paused at 02", 2));
+    // In line-by-line mode the status keeps its running text; the pause is told beside it.
+    check("CBLine", true);
+    click("NextBtn");
+    clock.runUntil();
+    EXPECT_EQ(status(), "Simulation is running...");
+    EXPECT_EQ(pause(), Pause("Paused at 03", 3));
+    // Closing takes the mark away.
+    click("CloseBtn");
+    EXPECT_EQ(pause(), Pause("", -1));
+}
+
+// A run that ends before it fills the strip is fitted to it, and "Zoom to fit" fits any run;
+// the next run starts with the span the user chose, and a run that filled the strip is left
+// as the user had it.
+TEST_F(SimWindowTest, TheTimelineFitsARunThatNeverFilledIt)
+{
+    auto *timeline = child<SimTimeline>("Timeline");
+    click("TimelineBtn");
+    const Millis chosen = timeline->span();
+    run({"Port 1", "Port 2", "Port 3", "Port 4", "Port 5", "Port 6", "Port 7", "Port 8",
+         "Port 9", "Port 10", "Port 11", "Port 12", "Jump END"});
+    ASSERT_EQ(status(), "End of programm");
+    EXPECT_EQ(timeline->now(), 13);
+    EXPECT_EQ(timeline->span(), 13);
+    // The whole run across the strip: its first change at the left, its end at the right.
+    EXPECT_EQ(timeline->describeAt(timeline->xOf(1) + 2).section('\n', 1, 1),
+              "Out3..0 = 0001   PWM = 0");
+    EXPECT_EQ(timeline->describeAt(timeline->xOf(12) + 2).section('\n', 1, 1),
+              "Out3..0 = 1100   PWM = 0");
+    EXPECT_GE(timeline->xOf(13), timeline->width() * 3 / 4);
+
+    listing.setProgram({"Port 1", "Wait 20 s", "Port 2", "Jump END"});
+    click("StartSimBtn");
+    EXPECT_EQ(timeline->span(), chosen);
+    clock.runUntil();
+    EXPECT_EQ(timeline->span(), chosen);
+
+    auto *fit = timeline->findChild<QAction *>(QStringLiteral("ZoomToFitAction"));
+    ASSERT_NE(fit, nullptr);
+    EXPECT_EQ(fit->text(), "Zoom to fit");
+    EXPECT_TRUE(timeline->actions().contains(fit));
+    fit->trigger();
+    EXPECT_EQ(timeline->span(), 20004);
+    // Fitted by the user, the span stays for the next run.
+    click("StartSimBtn");
+    EXPECT_EQ(timeline->span(), 20004);
+}
+
+// Alt+Up opens the speed selector's list as Alt+Down does, and neither changes the speed.
+TEST_F(SimWindowTest, AltArrowsOpenTheSpeedList)
+{
+    auto *speed = child<QComboBox>("SpeedBox");
+    speed->setFocus();
+    for (const Qt::Key arrow : {Qt::Key_Up, Qt::Key_Down}) {
+        SCOPED_TRACE(arrow == Qt::Key_Up ? "up" : "down");
+        QTest::keyClick(speed, arrow, Qt::AltModifier);
+        QWidget *list = speed->view()->window();
+        QTRY_VERIFY(list->isVisible());
+        speed->hidePopup();
+        QTRY_VERIFY(!list->isVisible());
+        EXPECT_EQ(speed->currentIndex(), 0);
+    }
+}
+
+// Every tick's time under the axis is drawn whole, also the one at the strip's right edge.
+TEST(SimTimelinePaint, EveryTickTextLiesInsideTheStrip)
+{
+    SimTrace trace;
+    TraceSample sample;
+    trace.record(sample);
+    struct Case
+    {
+        int width;
+        Millis span;
+        Millis now;
+    };
+    for (const Case &c : {Case{417, 10000, 10000}, Case{417, 10000, 25000}, Case{600, 37, 37},
+                          Case{300, 1000, 5000}, Case{417, 600000, 600000}}) {
+        SCOPED_TRACE(QStringLiteral("%1 px, span %2, now %3").arg(c.width).arg(c.span).arg(c.now)
+                         .toStdString());
+        SimTimeline timeline;
+        timeline.setTrace(&trace);
+        timeline.resize(c.width, timeline.sizeHint().height());
+        timeline.setSpan(c.span);
+        timeline.setNow(c.now, false);
+        QImage image(timeline.size(), QImage::Format_ARGB32_Premultiplied);
+        timeline.render(&image);
+        ASSERT_GE(timeline.lastTickTexts().size(), 2);
+        for (const QRect &text : timeline.lastTickTexts())
+            EXPECT_TRUE(timeline.rect().contains(text))
+                << text.left() << ".." << text.right() << " of " << timeline.width();
+    }
+}
+
+// The rows of the buttons and inputs are high while pressed or checked, which a program reads
+// as 0: their labels say which way up they are.
+TEST(SimTimelinePaint, RowLabelsSayWhatHighMeans)
+{
+    EXPECT_EQ(SimTimeline::rowLabels(),
+              QStringList({"Out3", "Out2", "Out1", "Out0", "PWM", "S1 pressed", "S2 pressed",
+                           "In0 checked", "In1 checked", "In2 checked", "In3 checked"}));
+    // Over the labels, the tip tells how a program reads them.
+    SimTimeline timeline;
+    timeline.resize(417, timeline.sizeHint().height());
+    timeline.show();
+    QTest::mouseMove(&timeline, QPoint(3, timeline.height() / 2));
+    EXPECT_TRUE(QToolTip::text().contains(QLatin1String("a program reads a pressed button or a "
+                                                        "checked input as 0")))
+        << QToolTip::text().toStdString();
 }
 
 // A repaint draws a few points per pixel column, however long the run it shows.

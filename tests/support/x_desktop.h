@@ -111,6 +111,13 @@ public:
     XDesktop(const XDesktop &) = delete;
     XDesktop &operator=(const XDesktop &) = delete;
 
+    // Ends the X server at once, as a crash of it does; its clients lose their connection.
+    void killServer()
+    {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+
     // The environment of a program shown on this desktop.
     const QProcessEnvironment &env() const { return m_env; }
     const QString &display() const { return m_display; }

@@ -359,6 +359,33 @@ TEST_F(Session, AStoredPlaceOffEveryScreenIsBroughtBack)
     EXPECT_EQ(m_window.frame, QRect(1800, 900, 327, 600));
 }
 
+// With one coordinate stored the other is where the window stood before anything placed it,
+// its frame past the screen's edge by the frame's border: it comes within the screen, the
+// stored one stays as it was.
+TEST_F(Session, AMissingCoordinateKeepsTheFrameOnTheScreen)
+{
+    struct Case
+    {
+        QByteArray stored;
+        QPoint standing;
+        QPoint placed;
+    };
+    const Case cases[] = {
+        {"Left=30\n", {-2, -2}, {30, 0}},
+        {"Top=40\n", {-2, -2}, {0, 40}},
+        {"Left=30\n", {-2, 700}, {30, 480}},
+        {"Top=40\n", {1800, 5}, {1920 - 327, 40}},
+        {"Left=-200\n", {-2, 100}, {-200, 100}}, // the stored one may leave a part off
+    };
+    for (const Case &c : cases) {
+        FakeWindow window;
+        window.frame.moveTopLeft(c.standing);
+        seed("Height=600\n" + c.stored);
+        runStartUp(window);
+        EXPECT_EQ(window.frame.topLeft(), c.placed) << c.stored.constData();
+    }
+}
+
 TEST_F(Session, AHeightTallerThanItsScreenIsCutToTheScreen)
 {
     const QRect small(0, 0, 1366, 728);

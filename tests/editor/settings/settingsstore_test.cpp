@@ -71,6 +71,44 @@ TEST_F(SettingsStore, ReadsFallBackToTheDefault)
     }
 }
 
+// A place as the store holds it, written by the program, by hand or by someone else: two whole
+// numbers within the range asked for, or nothing.
+TEST_F(SettingsStore, APointIsTwoWholeNumbersWithinRange)
+{
+    EXPECT_TRUE(RegWritePoint(kKey, "P", QPoint(-40, 7)));
+    EXPECT_EQ(raw("P"), "-40,7");
+    EXPECT_EQ(RegReadPointIn(kKey, "P", -100, 100), QPoint(-40, 7));
+    struct Case
+    {
+        QByteArray line;
+        std::optional<QPoint> point;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"P=\"12,34\"", QPoint(12, 34)},
+        {"P=12,34", QPoint(12, 34)}, // unquoted: a list of two
+        {"P=\" 12 , -34 \"", QPoint(12, -34)},
+        {"P=\"100,-100\"", QPoint(100, -100)},
+        {"P=\"101,0\"", std::nullopt},
+        {"P=\"0,-101\"", std::nullopt},
+        {"P=\"-2147483648,0\"", std::nullopt},
+        {"P=\"2147483648,0\"", std::nullopt},
+        {"P=\"99999999999999999999999999999999999,0\"", std::nullopt},
+        {"P=12", std::nullopt},
+        {"P=\"12,\"", std::nullopt},
+        {"P=\",12\"", std::nullopt},
+        {"P=1,2,3", std::nullopt},
+        {"P=\"0x1,2\"", std::nullopt},
+        {"P=\"1.5,2\"", std::nullopt},
+        {"P=@Invalid()", std::nullopt},
+        {"P=@Point(1 2)", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        seed(c.line + "\n");
+        EXPECT_EQ(RegReadPointIn(kKey, "P", -100, 100), c.point) << c.line.constData();
+    }
+}
+
 TEST_F(SettingsStore, AnUnreadableOrCorruptStoreGivesDefaults)
 {
     seed("Height=600\n[section without end\n");

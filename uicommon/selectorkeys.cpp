@@ -1,4 +1,4 @@
-#include "editor/selectorkeys.h"
+#include "uicommon/selectorkeys.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
