@@ -1,6 +1,7 @@
 #include "app/qeb/cli.h"
 #include "link/portbinding.h"
 #include "link/programmingrun.h"
+#include "link/programseries.h"
 #include "link/recordingportlines.h"
 #include "link/serialportlines.h"
 #include "link/stopsignals.h"
@@ -8,12 +9,14 @@
 #include "model/terminaltext.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -44,6 +47,9 @@ bool outputFailed()
     return std::cout.fail() || std::cerr.fail();
 }
 
+// The most controllers one --repeat programs, as the desktop program's series.
+constexpr int kMaxRepeat = kMaxSeriesControllers;
+
 struct Options
 {
     std::string file;
@@ -51,6 +57,14 @@ struct Options
     bool dryRun = false;
     bool realTime = false;
     int speed = 0;
+    // Controllers one after another: 0 as many as the user connects, -1 for a single run.
+    int repeat = -1;
+};
+
+// What a run reports besides its exit status.
+struct RunReport
+{
+    Millis duration = 0; // on the run's clock: real time on a port, planned time in a dry run
 };
 
 bool stderrIsTerminal()
@@ -173,6 +187,20 @@ std::optional<int> parse(const Args &args, Options &options)
                 speedGiven = true;
                 options.speed = *speed;
             }
+        } else if (arg == "--repeat") {
+            if (options.repeat >= 0)
+                return usageError("program", "--repeat given twice");
+            options.repeat = 0;
+            // The count is optional: a number right after it is one.
+            if (i + 1 < args.size()) {
+                if (const auto count = parseInt(args[i + 1])) {
+                    if (*count < 1 || *count > kMaxRepeat)
+                        return usageError("program", "--repeat takes a count from 1 to " +
+                                                         std::to_string(kMaxRepeat));
+                    options.repeat = *count;
+                    ++i;
+                }
+            }
         } else if (arg == "--dry-run") {
             options.dryRun = true;
         } else if (arg == "--real-time") {
@@ -202,9 +230,11 @@ int refused(const Options &options, const StartResult &result)
 
 // Enters lines through port in real time, showing the progress; a stop signal cuts the run
 // short. The port is open.
-int runLive(const Options &options, const Lines &lines, PortLines &port, QtScheduler &clock)
+int runLive(const Options &options, const Lines &lines, PortLines &port, QtScheduler &clock,
+            RunReport &report)
 {
     ProgrammingRun run(port, clock);
+    const Millis started = clock.now();
     ProgressPrinter printer(lines, stderrIsTerminal());
     run.setObserver(&printer);
 
@@ -235,6 +265,7 @@ int runLive(const Options &options, const Lines &lines, PortLines &port, QtSched
     });
     watch.start(kStopPollMs);
     QCoreApplication::exec();
+    report.duration = clock.now() - started;
 
     printer.endBar();
     const char *const cancelled =
@@ -262,7 +293,7 @@ int runLive(const Options &options, const Lines &lines, PortLines &port, QtSched
 
 // A recording port: the line changes go to stdout as they are made, on a virtual clock that
 // runs the whole transfer at once, or in real time.
-int dryRun(const Options &options, const Lines &lines)
+int dryRun(const Options &options, const Lines &lines, RunReport &report)
 {
     VirtualScheduler virtualClock;
     QtScheduler realClock{nullptr, QtScheduler::Precision::SubMillisecond};
@@ -274,17 +305,18 @@ int dryRun(const Options &options, const Lines &lines)
     });
     port.open(QString(), QString());
     if (options.realTime)
-        return runLive(options, lines, port, realClock);
+        return runLive(options, lines, port, realClock, report);
 
     ProgrammingRun run(port, virtualClock);
     const StartResult result = run.start(lines, options.speed);
     if (!result.started())
         return refused(options, result);
     virtualClock.runUntil();
+    report.duration = virtualClock.now();
     return run.state() == RunState::Completed ? kExitOk : kExitRunFailed;
 }
 
-int runOnPort(const Options &options, const Lines &lines)
+int runOnPort(const Options &options, const Lines &lines, RunReport &report)
 {
     QString device = QString::fromStdString(options.device);
     QString name = device;
@@ -312,7 +344,152 @@ int runOnPort(const Options &options, const Lines &lines)
         return kExitUsage;
     }
     QtScheduler clock{nullptr, QtScheduler::Precision::SubMillisecond};
-    return runLive(options, lines, port, clock);
+    return runLive(options, lines, port, clock, report);
+}
+
+int runOnce(const Options &options, const Lines &lines, RunReport &report)
+{
+    return options.dryRun ? dryRun(options, lines, report) : runOnPort(options, lines, report);
+}
+
+// Lines of standard input, read on a thread of their own so that the event loop goes on
+// taking stop signals while nobody types. Lives until the process ends: a read that blocks
+// cannot be called back. Lines typed ahead are kept: a script may feed them all at once.
+class InputLines final : public QObject
+{
+    Q_OBJECT
+public:
+    InputLines()
+    {
+        std::thread([this] {
+            std::string line;
+            while (std::getline(std::cin, line))
+                QMetaObject::invokeMethod(this, [this] { arrived(false); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { arrived(true); }, Qt::QueuedConnection);
+        }).detach();
+    }
+
+    // Takes one line that came; false when none is there yet.
+    bool take()
+    {
+        if (m_lines == 0)
+            return false;
+        --m_lines;
+        return true;
+    }
+    bool ended() const { return m_ended; }
+
+signals:
+    void changed();
+
+private:
+    void arrived(bool end)
+    {
+        if (end)
+            m_ended = true;
+        else
+            ++m_lines;
+        emit changed();
+    }
+
+    // Only counted: what the lines say does not matter.
+    long m_lines = 0;
+    bool m_ended = false;
+};
+
+enum class Wait { Go, InputEnded, Stopped };
+
+// Says prompt and waits for Enter; a stop signal (no port is open meanwhile) ends the wait too.
+Wait waitForEnter(InputLines &input, const std::string &prompt, int &signal)
+{
+    // Caught before the prompt asks for anything, so no signal falls between the two.
+    const StopSignals stopSignals;
+    std::cerr << prompt << std::flush;
+    QEventLoop loop;
+    std::optional<Wait> outcome;
+    const auto look = [&] {
+        if (outcome)
+            return;
+        if (input.take())
+            outcome = Wait::Go;
+        else if (input.ended())
+            outcome = Wait::InputEnded;
+        if (outcome)
+            loop.exit();
+    };
+    QObject::connect(&input, &InputLines::changed, &loop, look);
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &loop, [&](int received) {
+        if (outcome)
+            return;
+        signal = received;
+        outcome = Wait::Stopped;
+        loop.exit();
+    });
+    look();
+    if (!outcome)
+        loop.exec();
+    return *outcome;
+}
+
+std::string programmed(int count)
+{
+    return std::to_string(count) + (count == 1 ? " controller" : " controllers") +
+           " programmed.\n";
+}
+
+std::string seconds(Millis ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(ms) / 1000.0);
+    return text;
+}
+
+// The same transfer into one controller after another, Enter between them; a line on stderr
+// for each. Stops at the first run that does not complete.
+int runSeries(const Options &options, const Lines &lines)
+{
+    // Made once: the thread it reads on outlives every wait.
+    static InputLines *input = new InputLines;
+    const auto name = [&](int number) {
+        std::string text = "controller " + std::to_string(number);
+        if (options.repeat > 0)
+            text += " of " + std::to_string(options.repeat);
+        return text;
+    };
+    for (int number = 1;; ++number) {
+        if (number > 1) {
+            const std::string prompt =
+                "Connect " + name(number) + " and press Enter" +
+                (options.repeat > 0 ? "" : " (end of input ends the series)") + ".\n";
+            int signal = 0;
+            switch (waitForEnter(*input, prompt, signal)) {
+            case Wait::Go:
+                break;
+            case Wait::Stopped:
+                std::cerr << "Stopped before " << name(number) << ".\n";
+                return signalExitStatus(signal);
+            case Wait::InputEnded:
+                if (options.repeat > 0) {
+                    std::cerr << "Input ended before " << name(number) << ".\n";
+                    return kExitRunFailed;
+                }
+                std::cerr << programmed(number - 1);
+                return kExitOk;
+            }
+        }
+        RunReport report;
+        const int status = runOnce(options, lines, report);
+        std::cerr << name(number) << ": "
+                  << (status == kExitOk ? "done in " + seconds(report.duration) + " s" : "failed")
+                  << "\n"
+                  << std::flush;
+        if (status != kExitOk)
+            return status;
+        if (number == (options.repeat > 0 ? options.repeat : kMaxRepeat)) {
+            std::cerr << programmed(number);
+            return kExitOk;
+        }
+    }
 }
 
 } // namespace
@@ -325,11 +502,15 @@ int runProgram(const Args &args)
     Lines lines;
     if (!readProgramOrReport(options.file, lines))
         return kExitUsage;
-    return options.dryRun ? dryRun(options, lines) : runOnPort(options, lines);
+    if (options.repeat >= 0)
+        return runSeries(options, lines);
+    RunReport report;
+    return runOnce(options, lines, report);
 }
 
 const Subcommand kProgram = {
-    "program", "program FILE (--port DEVICE | --dry-run [--real-time]) [--speed 0-3]",
+    "program",
+    "program FILE (--port DEVICE | --dry-run [--real-time]) [--speed 0-3] [--repeat [N]]",
     "transfer a program into the controller through a serial port",
     "Enters FILE into the controller by pressing its buttons through the lines of a serial\n"
     "port: Reset is the transmit line held in the break state, S1 is DTR, S2 is RTS. No data\n"
@@ -344,7 +525,13 @@ const Subcommand kProgram = {
     "  --real-time     with --dry-run: take the pauses in real time and print each change as\n"
     "                  it is made, with progress and stopping as on a port\n"
     "  --speed N       transfer speed: 0 modern PC (default), 1 mid Pentium (or virtual PC),\n"
-    "                  2 early Pentium, 3 486'er; each step makes the pauses longer\n\n"
+    "                  2 early Pentium, 3 486'er; each step makes the pauses longer\n"
+    "  --repeat [N]    a class set: the same transfer into N controllers (without N, as many\n"
+    "                  as you connect, up to 9999), one after another; after each one a line\n"
+    "                  on stderr gives its time, and the next starts on Enter (the end of the\n"
+    "                  input ends an open series). With --dry-run every controller's line\n"
+    "                  changes are printed as a single dry run prints them. The first run\n"
+    "                  that fails stops the series with its exit status\n\n"
     "Progress goes to stderr: a bar on a terminal, plain lines otherwise. Ctrl+C, SIGTERM,\n"
     "SIGHUP (the terminal closed), Ctrl+\\ (SIGQUIT) and an output that nobody reads any more\n"
     "(SIGPIPE, as in 'qeb program ... | head -1') stop a run so that the controller is left\n"
@@ -356,3 +543,5 @@ const Subcommand kProgram = {
     runProgram};
 
 } // namespace qeb::cli
+
+#include "cmd_program.moc"

@@ -48,6 +48,50 @@ TEST(QebProgram, DryRunPrintsTheLineChangesOnAVirtualClock)
     }
 }
 
+// Repeated dry runs: each controller's changes as a single dry run prints them, one line per
+// controller on stderr, Enter between them; input that ends first ends the series.
+TEST(QebProgram, RepeatDryRunsOneControllerAfterAnother)
+{
+    const QString wait = program("wait.qeb");
+    const std::string single = qebProgram({wait, "--dry-run"}).out;
+    const struct
+    {
+        QStringList repeat;
+        QByteArray input;
+        int status;
+        int controllers;
+        const char *lastLine;
+    } cases[] = {
+        {{"--repeat", "3"}, "\n\n", 0, 3, "3 controllers programmed."},
+        // Lines typed ahead are kept, what they say does not matter.
+        {{"--repeat", "2"}, "go\nmore\n", 0, 2, "2 controllers programmed."},
+        {{"--repeat", "3"}, "\n", 1, 2, "Input ended before controller 3 of 3."},
+        // Without a count the end of the input ends the series.
+        {{"--repeat"}, "\n", 0, 2, "2 controllers programmed."},
+        {{"--repeat"}, "", 0, 1, "1 controller programmed."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.repeat.join(' ').toStdString() + " input " + c.input.toStdString());
+        QProcess process;
+        process.start(QStringLiteral(QEB_CLI), QStringList{"program", wait, "--dry-run"} + c.repeat);
+        process.write(c.input);
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), c.status);
+        std::string expected;
+        for (int i = 0; i < c.controllers; ++i)
+            expected += single;
+        EXPECT_EQ(process.readAllStandardOutput().toStdString(), expected);
+        const QStringList err =
+            QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(err.isEmpty());
+        EXPECT_EQ(err.last(), c.lastLine);
+        const QString of = c.repeat.size() > 1 ? " of " + c.repeat[1] : QString();
+        EXPECT_EQ(err.first(), "controller 1" + of + ": done in 2.9 s");
+        EXPECT_EQ(err.filter("done in").size(), c.controllers);
+    }
+}
+
 TEST(QebProgram, ErrorsAndExitStatuses)
 {
     // A pseudo-terminal has no DTR or RTS: opening it with all lines released fails.
@@ -80,6 +124,15 @@ TEST(QebProgram, ErrorsAndExitStatuses)
         {{wait, "--dry-run", "--fast"},
          2,
          "qeb program: unknown option '--fast' (see 'qeb program --help')\n"},
+        {{wait, "--dry-run", "--repeat", "0"},
+         2,
+         "qeb program: --repeat takes a count from 1 to 9999 (see 'qeb program --help')\n"},
+        {{wait, "--dry-run", "--repeat", "10000"},
+         2,
+         "qeb program: --repeat takes a count from 1 to 9999 (see 'qeb program --help')\n"},
+        {{wait, "--dry-run", "--repeat", "2", "--repeat"},
+         2,
+         "qeb program: --repeat given twice (see 'qeb program --help')\n"},
         {{program("missing.qeb"), "--dry-run"},
          2,
          "Cannot open file \"" + program("missing.qeb").toStdString() +
