@@ -1,5 +1,7 @@
 #include "app/qeb/cli.h"
+#include "link/deviceevents.h"
 #include "link/portbinding.h"
+#include "link/portdevicewatch.h"
 #include "link/programmingrun.h"
 #include "link/programseries.h"
 #include "link/recordingportlines.h"
@@ -59,6 +61,8 @@ struct Options
     int speed = 0;
     // Controllers one after another: 0 as many as the user connects, -1 for a single run.
     int repeat = -1;
+    // With repeat: the next starts as soon as the adapter is plugged in again.
+    bool onReplug = false;
 };
 
 // What a run reports besides its exit status.
@@ -201,6 +205,8 @@ std::optional<int> parse(const Args &args, Options &options)
                     ++i;
                 }
             }
+        } else if (arg == "--on-replug") {
+            options.onReplug = true;
         } else if (arg == "--dry-run") {
             options.dryRun = true;
         } else if (arg == "--real-time") {
@@ -215,6 +221,8 @@ std::optional<int> parse(const Args &args, Options &options)
         return usageError("program", "give either --port DEVICE or --dry-run");
     if (options.realTime && !options.dryRun)
         return usageError("program", "--real-time goes with --dry-run");
+    if (options.onReplug && (options.repeat < 0 || options.dryRun))
+        return usageError("program", "--on-replug goes with --repeat and --port");
     return std::nullopt;
 }
 
@@ -399,14 +407,48 @@ private:
 
 enum class Wait { Go, InputEnded, Stopped };
 
-// Says prompt and waits for Enter; a stop signal (no port is open meanwhile) ends the wait too.
-Wait waitForEnter(InputLines &input, const std::string &prompt, int &signal)
+// Whether the adapter named as --port names it (an entry COM1..COM9 or a device) is there.
+bool adapterPresent(const PortDeviceWatch &watch, const std::string &port)
+{
+    const QString name = QString::fromStdString(port);
+    const int entry = portEntryIndex(name);
+    if (entry >= 0 && platformPortNaming() == PortNaming::ByBinding)
+        return watch.entry(entry).state == EntryState::Present;
+    for (const SerialDevice &device : watch.devices())
+        if (device.path == name || device.name == name)
+            return true;
+    return false;
+}
+
+// Says prompt and waits for Enter, or with replugPort also for that adapter to be pulled out
+// and plugged in again; a stop signal (no port is open meanwhile) ends the wait too.
+Wait waitForEnter(InputLines &input, const std::string &prompt, int &signal,
+                  const std::string *replugPort = nullptr)
 {
     // Caught before the prompt asks for anything, so no signal falls between the two.
     const StopSignals stopSignals;
+    QtScheduler deviceClock;
+    std::optional<PortDeviceWatch> watch;
+    bool adapterGone = false;
+    if (replugPort) {
+        watch.emplace(availableSerialDevices, deviceClock, systemDeviceEvents());
+        watch->setWatching(true);
+    }
     std::cerr << prompt << std::flush;
     QEventLoop loop;
     std::optional<Wait> outcome;
+    if (watch) {
+        QObject::connect(&*watch, &PortDeviceWatch::changed, &loop, [&] {
+            if (outcome)
+                return;
+            if (!adapterPresent(*watch, *replugPort)) {
+                adapterGone = true;
+            } else if (adapterGone) {
+                outcome = Wait::Go;
+                loop.exit();
+            }
+        });
+    }
     const auto look = [&] {
         if (outcome)
             return;
@@ -459,10 +501,13 @@ int runSeries(const Options &options, const Lines &lines)
     for (int number = 1;; ++number) {
         if (number > 1) {
             const std::string prompt =
-                "Connect " + name(number) + " and press Enter" +
+                "Connect " + name(number) +
+                (options.onReplug ? " (unplug and plug in the adapter) or press Enter"
+                                  : " and press Enter") +
                 (options.repeat > 0 ? "" : " (end of input ends the series)") + ".\n";
             int signal = 0;
-            switch (waitForEnter(*input, prompt, signal)) {
+            switch (waitForEnter(*input, prompt, signal,
+                                 options.onReplug ? &options.device : nullptr)) {
             case Wait::Go:
                 break;
             case Wait::Stopped:
@@ -510,7 +555,8 @@ int runProgram(const Args &args)
 
 const Subcommand kProgram = {
     "program",
-    "program FILE (--port DEVICE | --dry-run [--real-time]) [--speed 0-3] [--repeat [N]]",
+    "program FILE (--port DEVICE | --dry-run [--real-time]) [--speed 0-3] [--repeat [N] "
+    "[--on-replug]]",
     "transfer a program into the controller through a serial port",
     "Enters FILE into the controller by pressing its buttons through the lines of a serial\n"
     "port: Reset is the transmit line held in the break state, S1 is DTR, S2 is RTS. No data\n"
@@ -531,7 +577,9 @@ const Subcommand kProgram = {
     "                  on stderr gives its time, and the next starts on Enter (the end of the\n"
     "                  input ends an open series). With --dry-run every controller's line\n"
     "                  changes are printed as a single dry run prints them. The first run\n"
-    "                  that fails stops the series with its exit status\n\n"
+    "                  that fails stops the series with its exit status\n"
+    "  --on-replug     with --repeat and --port: the next controller also starts as soon as\n"
+    "                  the adapter is pulled out and plugged in again\n\n"
     "Progress goes to stderr: a bar on a terminal, plain lines otherwise. Ctrl+C, SIGTERM,\n"
     "SIGHUP (the terminal closed), Ctrl+\\ (SIGQUIT) and an output that nobody reads any more\n"
     "(SIGPIPE, as in 'qeb program ... | head -1') stop a run so that the controller is left\n"

@@ -5,6 +5,8 @@
 
 #include "tests/app/cli_support.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -44,16 +46,51 @@ std::vector<std::string> transfer()
 class RepeatSession
 {
 public:
-    explicit RepeatSession(const std::vector<std::string> &repeat)
+    explicit RepeatSession(const std::vector<std::string> &repeat) { ok = start(repeat); }
+    ~RepeatSession()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        for (int fd : {m_in, m_err, m_log, m_master})
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    bool started() const { return ok && m_pid > 0; }
+
+    // The made-up device list the program watches: the pseudo-terminal as an adapter, or none.
+    bool setPlugged(bool plugged)
+    {
+        const QString list = m_home.filePath("devices.json");
+        QFile file(list + ".new");
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(plugged ? "[{\"name\": \"" + QFileInfo(m_device).fileName().toUtf8() +
+                                 "\", \"path\": \"" + m_device.toUtf8() +
+                                 "\", \"description\": \"FT232R USB UART\"}]"
+                           : "[]");
+        file.close();
+        // Whole at once: the program never reads half a list.
+        return ::rename(QFile::encodeName(list + ".new").constData(),
+                        QFile::encodeName(list).constData()) == 0;
+    }
+
+private:
+    bool start(const std::vector<std::string> &repeat)
     {
         char name[256] = {};
         int slave = -1;
-        if (openpty(&m_master, &slave, name, nullptr, nullptr) != 0)
-            return;
+        if (!m_home.isValid() || openpty(&m_master, &slave, name, nullptr, nullptr) != 0)
+            return false;
         ::close(slave);
+        m_device = QString::fromLocal8Bit(name);
+        if (!setPlugged(true))
+            return false;
         int in[2], errPipe[2], log[2];
         if (pipe(in) != 0 || pipe(errPipe) != 0 || pipe(log) != 0)
-            return;
+            return false;
         std::vector<std::string> args = {
             QEB_CLI, "program", qeb::test::testFile("program_fixtures", "wait.qeb").toStdString(),
             "--port", name};
@@ -61,7 +98,8 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home.path());
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-        env.insert("QEB_TEST_PTY_MODEM", QString::fromLocal8Bit(name));
+        env.insert("QEB_TEST_PTY_MODEM", m_device);
+        env.insert("QEB_SERIAL_DEVICE_LIST", m_home.filePath("devices.json"));
         env.insert("QEB_TEST_PTY_MODEM_LOG", QString::number(log[1]));
         env.insert("LD_PRELOAD", QEB_PTY_MODEM_LIBRARY);
         env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
@@ -94,25 +132,15 @@ public:
         m_in = in[1];
         m_err = errPipe[0];
         m_log = log[0];
-    }
-    ~RepeatSession()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        for (int fd : {m_in, m_err, m_log, m_master})
-            if (fd >= 0)
-                ::close(fd);
+        return m_pid > 0;
     }
 
-    bool started() const { return m_pid > 0; }
-
+public:
     // Reads stderr and the log until stderr has a line containing text; false on a time-out
     // or the end of stderr.
-    bool waitFor(const std::string &text)
+    bool waitFor(const std::string &text, int seconds = 60)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             if (err.find(text) != std::string::npos)
                 return true;
@@ -169,6 +197,8 @@ private:
     }
 
     QTemporaryDir m_home;
+    QString m_device;
+    bool ok = false;
     int m_master = -1;
     pid_t m_pid = -1;
     int m_in = -1, m_err = -1, m_log = -1;
@@ -222,6 +252,25 @@ TEST(QebProgramRepeat, AStopSignalWhileTheSeriesWaitsEndsItWithNothingPressed)
         EXPECT_NE(session.err.find("Stopped before controller 2."), std::string::npos)
             << session.err;
     }
+}
+
+TEST(QebProgramRepeat, WithOnReplugThePluggedInAdapterStartsTheNext)
+{
+    const std::vector<std::string> one = transfer();
+    RepeatSession session({"--repeat", "2", "--on-replug"});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor("Connect controller 2 of 2 (unplug and plug in the adapter)"))
+        << session.err;
+    // Re-clipping to the next controller: the adapter goes, and nothing starts meanwhile.
+    ASSERT_TRUE(session.setPlugged(false));
+    EXPECT_FALSE(session.waitFor("controller 2 of 2: done", 8));
+    EXPECT_EQ(session.changes, one);
+    ASSERT_TRUE(session.setPlugged(true));
+    ASSERT_TRUE(session.waitFor("2 controllers programmed.")) << session.err;
+    const int status = session.finish();
+    ASSERT_TRUE(WIFEXITED(status)) << session.err;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(session.changes, times(one, 2));
 }
 
 } // namespace

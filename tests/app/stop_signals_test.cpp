@@ -409,6 +409,96 @@ TEST(StopFromOutside, EverySignalLeavesTheControllerResetAndThePortClosed)
     }
 }
 
+// A series in the desktop program on the port, its user pressing Start for each controller.
+QProcessEnvironment seriesOf(int count, int cancelAt = 0)
+{
+    QProcessEnvironment env = offscreen();
+    env.insert("QEB_TEST_RUNDRIVER_SERIES", QString::number(count));
+    if (cancelAt > 0)
+        env.insert("QEB_TEST_RUNDRIVER_CANCEL_AT", QString::number(cancelAt));
+    return env;
+}
+
+// The changes of `count` whole transfers, each opened with every line released.
+std::vector<std::string> wholeTransfers(const std::vector<std::string> &planned, int count)
+{
+    std::vector<std::string> all;
+    for (int i = 0; i < count; ++i) {
+        all.insert(all.end(), {"Reset off", "S1 off", "S2 off"});
+        all.insert(all.end(), planned.begin(), planned.end());
+    }
+    return all;
+}
+
+constexpr std::size_t kNever = 100000;
+
+TEST(SeriesOnAPort, FiveControllersEachGetTheWholeTransfer)
+{
+    const std::vector<std::string> planned = plannedChanges();
+    PortSession session(Program::Desktop, false, seriesOf(5));
+    const Outcome outcome = session.run(kNever, [](pid_t) {}, 0);
+    ASSERT_EQ(outcome.failure, "") << outcome.err;
+    EXPECT_EQ(outcome.changes, wholeTransfers(planned, 5)) << outcome.err;
+    EXPECT_NE(outcome.err.find("rundriver: series: All 5 controllers done"), std::string::npos)
+        << outcome.err;
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_NE(outcome.err.find("rundriver: row: " + std::to_string(n) + " OK"),
+                  std::string::npos)
+            << outcome.err;
+    EXPECT_TRUE(WIFEXITED(outcome.status));
+    EXPECT_EQ(WEXITSTATUS(outcome.status), 0) << outcome.err;
+}
+
+TEST(SeriesOnAPort, CancelDuringTheThirdLeavesItResetAndStopsTheSeries)
+{
+    const std::vector<std::string> planned = plannedChanges();
+    PortSession session(Program::Desktop, false, seriesOf(5, 3));
+    const Outcome outcome = session.run(kNever, [](pid_t) {}, 0);
+    ASSERT_EQ(outcome.failure, "") << outcome.err;
+    const std::vector<std::string> two = wholeTransfers(planned, 2);
+    ASSERT_GT(outcome.changes.size(), two.size() + 3) << outcome.err;
+    EXPECT_EQ(std::vector<std::string>(outcome.changes.begin(),
+                                       outcome.changes.begin() + std::ptrdiff_t(two.size())),
+              two);
+    // The third: cut short the one way every run is, and nothing after it.
+    const std::vector<std::string> &tail = qeb::test::kCutShortTail;
+    ASSERT_GE(outcome.changes.size(), two.size() + 3 + tail.size());
+    EXPECT_EQ(std::vector<std::string>(outcome.changes.end() - std::ptrdiff_t(tail.size()),
+                                       outcome.changes.end()),
+              tail)
+        << outcome.err;
+    EXPECT_LT(outcome.changes.size(), wholeTransfers(planned, 3).size());
+    EXPECT_NE(outcome.err.find("rundriver: series: Series stopped at controller 3"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("rundriver: row: 3 Cancelled"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find("controller 4 started"), std::string::npos);
+}
+
+TEST(SeriesOnAPort, AStopSignalDuringASeriesLeavesTheControllerReset)
+{
+    const std::vector<std::string> planned = plannedChanges();
+    // The fourth controller's sixth change: in programming mode, S1 pressed.
+    const std::size_t perTransfer = planned.size() + 3;
+    PortSession session(Program::Desktop, false, seriesOf(5));
+    Outcome outcome = session.run(3 * perTransfer + 6, [](pid_t pid) { ::kill(pid, SIGTERM); }, 0);
+    ASSERT_EQ(outcome.failure, "") << outcome.err;
+    const std::vector<std::string> three = wholeTransfers(planned, 3);
+    ASSERT_GT(outcome.changes.size(), three.size());
+    EXPECT_EQ(std::vector<std::string>(outcome.changes.begin(),
+                                       outcome.changes.begin() + std::ptrdiff_t(three.size())),
+              three);
+    // The fourth judged as a single run stopped from outside.
+    outcome.changes.erase(outcome.changes.begin(),
+                          outcome.changes.begin() + std::ptrdiff_t(three.size()));
+    outcome.events.erase(outcome.events.begin(),
+                         outcome.events.begin() + std::ptrdiff_t(three.size()));
+    outcome.seenAtStop -= three.size();
+    expectLeftReset(outcome, planned, "SIGTERM in the fourth controller of a series");
+    EXPECT_TRUE(WIFEXITED(outcome.status));
+    EXPECT_EQ(WEXITSTATUS(outcome.status), 128 + SIGTERM) << outcome.err;
+}
+
 TEST(StopFromOutside, TheXServerGoingAwayLeavesTheControllerResetAndThePortClosed)
 {
     const std::vector<std::string> planned = plannedChanges();

@@ -2,11 +2,21 @@
 // Qt input plugin (QT_QPA_GENERIC_PLUGINS=qebrundriver, with this folder's parent on
 // QT_PLUGIN_PATH): once the main window is shown it clicks Start, and once the port is open,
 // Start Programing. A message box the program shows instead is written to stderr.
+//
+// With QEB_TEST_RUNDRIVER_SERIES=N the user programs a series of N controllers instead: opens
+// Program series, starts each controller as soon as the window waits for it, and, with
+// QEB_TEST_RUNDRIVER_CANCEL_AT=K, presses Cancel a while into controller K's transfer. Once the
+// series is over the headline and the list go to stderr and the program quits.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGenericPlugin>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,6 +54,10 @@ private:
                 return;
             }
         }
+        if (m_series > 0) {
+            driveSeries();
+            return;
+        }
         QAbstractButton *start = find<QAbstractButton>("StartBtn");
         QAbstractButton *program = find<QAbstractButton>("ProgBtn");
         if (!start || !program)
@@ -60,8 +74,57 @@ private:
         }
     }
 
+    void driveSeries()
+    {
+        if (!m_seriesOpened) {
+            if (auto *item = find<QAction>("ProgramSeries1")) {
+                m_seriesOpened = true;
+                item->trigger();
+            }
+            return;
+        }
+        auto *count = find<QSpinBox>("SeriesCount");
+        auto *start = find<QAbstractButton>("SeriesStartBtn");
+        auto *cancel = find<QAbstractButton>("SeriesCloseBtn");
+        auto *headline = find<QLabel>("SeriesHeadline");
+        auto *list = find<QTableWidget>("SeriesList");
+        if (!count || !start || !cancel || !headline || !list)
+            return;
+        if (count->isEnabled() && m_started == 0)
+            count->setValue(m_series);
+        const QString text = headline->text();
+        if (text.startsWith(QLatin1String("All ")) || text.startsWith(QLatin1String("Series "))) {
+            std::fprintf(stderr, "rundriver: series: %s\n", qPrintable(text));
+            for (int row = 0; row < list->rowCount(); ++row)
+                std::fprintf(stderr, "rundriver: row: %s %s\n",
+                             qPrintable(list->item(row, 0)->text()),
+                             qPrintable(list->item(row, 3)->text()));
+            m_look.stop();
+            QApplication::quit();
+            return;
+        }
+        if (start->isEnabled()) {
+            start->click();
+            ++m_started;
+            m_since.start();
+            std::fprintf(stderr, "rundriver: controller %d started\n", m_started);
+            return;
+        }
+        // A while into the transfer: programming mode entered, the first nibble under way.
+        if (m_started == m_cancelAt && !m_cancelled && m_since.elapsed() > 1500) {
+            m_cancelled = true;
+            cancel->click();
+        }
+    }
+
     QTimer m_look;
     bool m_startClicked = false;
+    const int m_series = qEnvironmentVariableIntValue("QEB_TEST_RUNDRIVER_SERIES");
+    const int m_cancelAt = qEnvironmentVariableIntValue("QEB_TEST_RUNDRIVER_CANCEL_AT");
+    bool m_seriesOpened = false;
+    int m_started = 0;
+    bool m_cancelled = false;
+    QElapsedTimer m_since;
 };
 
 class RunDriverPlugin final : public QGenericPlugin
