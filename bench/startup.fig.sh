@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Processor time the desktop program takes from its start until it is idle, with a long
 # program as the last file: 20 000 lines may cost at most twice what 1 000 lines cost, and
-# with 100 000 lines the window is up within a second.
+# with 100 000 lines the window is up within a second. A first start may take until its first
+# frame at most 1.5 times the processor time a bare Qt window started the same way takes.
 #   bench/startup.fig.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,8 +10,10 @@ build=${1:?build folder}
 program=$build/app/qeb-programmer
 work=$(mktemp -d)
 pid=
+server=
 cleanup() {
     [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+    [ -n "$server" ] && kill "$server" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -61,3 +64,55 @@ for n in 1000 20000 100000; do
 done
 ratio=$(awk -v a="$cpu1000" -v b="$cpu20000" 'BEGIN { if (a > 0 && b == b + 0) printf "%.2f", b / a; else print "n/a" }')
 echo "FIGURE desktop start CPU, 20000-line vs 1000-line last file: x$ratio (goal <= x2)"
+
+# A first start beside a bare Qt window, each in processes of their own with settings of their
+# own, on an X server of its own where one can be had (the desktop's fonts and painting count
+# there) and offscreen otherwise: the processor time until the first frame is on the screen and
+# until the process is idle, the median of several starts.
+probe=$build/bench/qeb_startup_probe
+bare=$build/bench/qeb_bare_window_probe
+starts=${QEB_BENCH_STARTS:-9}
+platform=offscreen
+if command -v Xvfb >/dev/null; then
+    Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    server=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    if [ -s "$work/display" ]; then
+        export DISPLAY=:$(head -n 1 "$work/display")
+        platform=xcb
+    fi
+fi
+
+# Prints "FRAME_MS IDLE_MS" of one start of PROGRAM as a first start.
+firstStart() {
+    local home=$work/home-$RANDOM
+    mkdir -p "$home/config" "$home/cache" "$home/runtime"
+    chmod 700 "$home/runtime"
+    HOME=$home XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
+        XDG_RUNTIME_DIR=$home/runtime QT_QPA_PLATFORM=$platform timeout "$limit" "$1" 2>/dev/null \
+        || echo "n/a n/a"
+}
+
+# The medians of the starts' two figures, as "FRAME_MS IDLE_MS".
+medians() {
+    local runs=$work/runs
+    : >"$runs"
+    for _ in $(seq "$starts"); do firstStart "$1" >>"$runs"; done
+    local frame idle
+    frame=$(awk '{ print $1 }' "$runs" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    idle=$(awk '{ print $2 }' "$runs" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    echo "$frame $idle"
+}
+
+ratioOf() {
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a == a + 0 && b + 0 > 0) printf "%.2f", a / b; else print "n/a" }'
+}
+
+if [ -x "$probe" ] && [ -x "$bare" ]; then
+    set -- $(medians "$probe") $(medians "$bare")
+    echo "FIGURE first start ($platform, median of $starts): first frame after $1 ms CPU, idle after $2 ms; a bare Qt window $3 ms and $4 ms"
+    echo "FIGURE first start CPU until the first frame, against a bare Qt window ($platform): x$(ratioOf "$1" "$3") (goal <= x1.5)"
+    echo "FIGURE first start CPU until idle, against a bare Qt window ($platform): x$(ratioOf "$2" "$4") (goal see the first frame)"
+else
+    echo "FIGURE first start against a bare Qt window: not measured, $probe or $bare missing"
+fi

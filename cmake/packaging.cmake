@@ -83,6 +83,9 @@ if(UNIX AND NOT APPLE)
     add_custom_target(qeb_debian_files ALL DEPENDS ${qeb_debian_dir}/changelog.gz)
     install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${qeb_debian_dir}/changelog.gz
             DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    # What lintian is told about a tag it cannot get right for this package.
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides RENAME qeb-programmer
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 endif()
 
 include(CPack)

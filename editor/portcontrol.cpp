@@ -4,6 +4,7 @@
 #include "editor/history/listinghistory.h"
 #include "editor/listingview.h"
 #include "editor/mainwindow.h"
+#include "uicommon/afterfirstframe.h"
 #include "uicommon/fontscale.h"
 #include "uicommon/messages.h"
 #include "uicommon/owncolours.h"
@@ -135,6 +136,8 @@ public:
     std::unique_ptr<ProgrammingRun> run;
     QtScheduler deviceClock;
     PortDeviceWatch watch{availableSerialDevices, deviceClock, systemDeviceEvents()};
+    // Listing the devices takes a while and the first frame shows none of them.
+    AfterFirstFrame *firstListing = nullptr;
 
 private:
     TForm1 &m_form;
@@ -150,6 +153,11 @@ void TForm1::setupPort()
 {
     m_portControl.reset(new PortControl(*this));
     PortControl &pc = *m_portControl;
+    pc.firstListing = new AfterFirstFrame(this, [&pc] {
+        // An open port keeps the list as it is until it closes.
+        if (!pc.port->isOpen())
+            pc.watch.setWatching(true);
+    });
 
     LPortDevice = new QLabel(m_client);
     LPortDevice->setObjectName(QStringLiteral("LPortDevice"));
@@ -171,8 +179,6 @@ void TForm1::setupPort()
     connect(CompletedBtn, &QAbstractButton::clicked, this, &TForm1::CompletedBtnClick);
     for (QPushButton *button : {ResetBtn, S1Btn, S2Btn})
         button->installEventFilter(&pc);
-
-    pc.watch.setWatching(true);
 }
 
 void TForm1::setPortForTesting(PortLines *port, Scheduler *scheduler)
@@ -228,15 +234,27 @@ void TForm1::setSerialDevicesForTesting(std::function<std::vector<SerialDevice>(
 {
     PortControl &pc = *m_portControl;
     pc.watch.use(std::move(devices), scheduler ? *scheduler : pc.deviceClock);
+    // The made-up list is the one to follow from now on, as after the first frame.
+    pc.firstListing->now();
 }
 
 void TForm1::refreshPortDevices()
 {
-    m_portControl->watch.refresh();
+    PortControl &pc = *m_portControl;
+    if (pc.firstListing->done())
+        pc.watch.refresh();
+    else
+        pc.firstListing->now();
 }
 
 void TForm1::showPortDevice()
 {
+    // Until the devices are listed the label knows nothing to say.
+    if (!m_portControl->firstListing->done()) {
+        LPortDevice->clear();
+        LPortDevice->setToolTip({});
+        return;
+    }
     const QString text = portEntryLabel(m_portControl->entry(CBCOMPort->currentIndex()));
     LPortDevice->setToolTip(text);
     LPortDevice->setText(

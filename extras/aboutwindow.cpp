@@ -28,8 +28,12 @@ constexpr const char *kCaption = QT_TRANSLATE_NOOP("qeb::TFormAbout", "About..."
 constexpr const char *kProductName = "RA QEB-Programmer   (Jan/2015)";
 constexpr const char *kLinkText =
     QT_TRANSLATE_NOOP("qeb::TFormAbout", "Instruction reference (user manual)");
+// Opens with which build this is (the version from the build, %1) and its licence.
 constexpr const char *kNotice = QT_TRANSLATE_NOOP(
     "qeb::TFormAbout",
+    "QEB Programmer %1 is free software under the GNU General Public License, version 3 or (at "
+    "your option) any later version (GPL-3.0-or-later), and comes with no warranty: "
+    "https://www.gnu.org/licenses/gpl-3.0.html\n\n"
     "QEB Programmer writes, simulates and transfers programs for the QEB controller.\n\n"
     "Check the wiring before a transfer: the serial port's lines must reach the controller's "
     "buttons only through a suitable interface, never directly. Programming is at your own "
@@ -63,9 +67,9 @@ constexpr int kChipPinsPerSide = 4;
 
 // The program's logo: a chip with its pins and the product's name on a blue plate. It is a
 // picture drawn in design pixels, enlarged as a whole with the window.
-QPixmap paintLogo(const FontScale &scale)
+QPixmap paintLogo(const QSize &size)
 {
-    QPixmap logo(scale.size(kLogoSize));
+    QPixmap logo(size);
     logo.fill(Qt::transparent);
     QPainter p(&logo);
     p.setRenderHint(QPainter::Antialiasing);
@@ -167,7 +171,7 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     m_memo->setGeometry(kMemoPlace);
     m_memo->setReadOnly(true);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_memo->setPlainText(tr(kNotice));
+    m_memo->setPlainText(tr(kNotice).arg(QLatin1String(QEB_VERSION)));
 
     m_ok->setObjectName(QStringLiteral("OKButton"));
     m_ok->setGeometry(kOkPlace);
@@ -179,7 +183,9 @@ TFormAbout::TFormAbout(QWidget *mainWindow)
     // Everything above sits where the default font wants it; the window's font may need more.
     FontScale scale(font());
     scale.fitAndPlace(FontScale::presentPlaces(this));
-    m_logo->setPixmap(paintLogo(scale));
+    // Drawn when the window is first shown: its texts are faces to load, which the start of the
+    // program need not wait for.
+    m_logoSize = scale.size(kLogoSize);
     m_logo->setFixedSize(m_logo->size());
     // The texts take the width they need at the real font, not a scaled one.
     for (QLabel *text : {product, caption, version, m_link})
@@ -216,6 +222,8 @@ void TFormAbout::showEvent(QShowEvent *event)
 
 bool TFormAbout::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_logo && event->type() == QEvent::Polish && m_logo->pixmap().isNull())
+        m_logo->setPixmap(paintLogo(m_logoSize));
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == m_logo) {

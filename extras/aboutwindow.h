@@ -42,6 +42,7 @@ private:
 
     QFrame *m_panel;
     QLabel *m_logo;
+    QSize m_logoSize;
     QLabel *m_link;
     QPlainTextEdit *m_memo;
     QPushButton *m_ok;

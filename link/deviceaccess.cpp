@@ -144,12 +144,16 @@ QString permissionDeniedText(const QString &port, const QString &device, const D
     const QString rule = QStringLiteral("SUBSYSTEM==\"tty\", KERNEL==\"%1\", GROUP=\"%2\", "
                                         "MODE=\"0660\"")
                              .arg(QFileInfo(device).fileName(), usual);
+    // A built-in port cannot be plugged in again: udev applies the rule to it when told to.
+    const QString apply =
+        QStringLiteral("sudo udevadm control --reload && sudo udevadm trigger --name-match=%1")
+            .arg(device);
     QString message =
-        text(
-            QT_TRANSLATE_NOOP("qeb::SerialPortLines",
-                              "Cannot open %1: permission denied; %2. A udev rule gives the device "
-                              "to the group \"%3\": put %4 in %5 and plug the device in again"))
-            .arg(port, holder, usual, rule, QString::fromLatin1(kRuleFile));
+        text(QT_TRANSLATE_NOOP("qeb::SerialPortLines",
+                               "Cannot open %1: permission denied; %2. A udev rule gives the device "
+                               "to the group \"%3\": put %4 in %5 and apply it with %6 (a USB "
+                               "adapter may be plugged in again instead)"))
+            .arg(port, holder, usual, rule, QString::fromLatin1(kRuleFile), apply);
     if (!access.inUsualGroup)
         message +=
             text(QT_TRANSLATE_NOOP("qeb::SerialPortLines", "; the user must be in that group: %1"))

@@ -176,20 +176,31 @@ std::vector<JumpArrow> programJumps(const Lines &lines)
     return jumpArrows(codes);
 }
 
+namespace {
+
+// The target as the listing writes addresses; one before the first line is "-01".
+std::string targetText(int target)
+{
+    return target < 0 ? "-" + addressText(-target) : addressText(target);
+}
+
+} // namespace
+
 std::string outsideJumpWarning(const JumpArrow &jump)
 {
     return translated(
         "qeb::Jumps",
-        QT_TRANSLATE_NOOP("qeb::Jumps", "%1 at %2 leads to line %3, outside the program"),
+        QT_TRANSLATE_NOOP("qeb::Jumps", "%1 at %2 leads to address %3, outside the program"),
         {mnemonic(commandOf(jump.code), valueOf(jump.code), EditOp::Add), addressText(jump.from),
-         std::to_string(jump.target)});
+         targetText(jump.target)});
 }
 
 std::string outsideJumpProblem(const JumpArrow &jump)
 {
-    return translated("qeb::Jumps",
-                      QT_TRANSLATE_NOOP("qeb::Jumps", "jump leads to line %1, outside the program"),
-                      {std::to_string(jump.target)});
+    return translated(
+        "qeb::Jumps",
+        QT_TRANSLATE_NOOP("qeb::Jumps", "jump leads to address %1, outside the program"),
+        {targetText(jump.target)});
 }
 
 } // namespace qeb

@@ -70,10 +70,10 @@ private:
     std::optional<int> m_page; // the page set above m_next, once known
 };
 
-// "Jump -4 at 02 leads to line -2, outside the program"
+// "Jump -4 at 02 leads to address -02, outside the program"
 std::string outsideJumpWarning(const JumpArrow &jump);
 
-// The message of a program check: "jump leads to line -2, outside the program".
+// The message of a program check: "jump leads to address -02, outside the program".
 std::string outsideJumpProblem(const JumpArrow &jump);
 
 } // namespace qeb

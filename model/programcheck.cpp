@@ -108,8 +108,8 @@ std::vector<CheckFinding> checkProgram(const Lines &lines)
 
 std::string findingText(int index, const std::string &message)
 {
-    return translated(kContext, QT_TRANSLATE_NOOP("qeb::ProgramCheck", "Line %1: %2"),
-                      {std::to_string(index + 1), message});
+    return translated(kContext, QT_TRANSLATE_NOOP("qeb::ProgramCheck", "Address %1: %2"),
+                      {addressText(index), message});
 }
 
 } // namespace qeb

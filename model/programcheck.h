@@ -36,7 +36,8 @@ std::vector<std::string> rowProblems(const Lines &lines, int index);
 // hold it.
 std::vector<CheckFinding> checkProgram(const Lines &lines);
 
-// "Line 3: 'g' is not a valid integer value" in the user's language, for the windows.
+// "Address 02: 'g' is not a valid integer value" in the user's language, for the windows: the
+// line named by its address as the listing shows it.
 std::string findingText(int index, const std::string &message);
 
 } // namespace qeb

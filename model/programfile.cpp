@@ -238,13 +238,15 @@ bool isDiskFile(HANDLE file)
            !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::optional<std::string> writeInto(const std::string &path, const std::string &data)
+std::optional<std::string> writeInto(const std::string &path, const std::string *data)
 {
     Handle file(::CreateFileW(wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         return createFailure(path, lastError());
-    if (!writeAll(file.get(), data) || !file.close())
+    if (!data)
+        return std::nullopt;
+    if (!writeAll(file.get(), *data) || !file.close())
         return writeError();
     return std::nullopt;
 }
@@ -291,14 +293,19 @@ HANDLE createTemporary(const std::string &target, std::string &temporary)
 }
 
 std::optional<std::string> replace(const std::string &path, const std::string &target,
-                                   const std::string &data)
+                                   const std::string *data)
 {
     removeStaleTemporaries(target);
     std::string temporary;
     Handle file(createTemporary(target, temporary));
     if (!file.valid())
         return createFailure(path, lastError());
-    if (!writeAll(file.get(), data) || !::FlushFileBuffers(file.get()) || !file.close()) {
+    if (!data) {
+        file.close();
+        ::DeleteFileW(wide(temporary).c_str());
+        return std::nullopt;
+    }
+    if (!writeAll(file.get(), *data) || !::FlushFileBuffers(file.get()) || !file.close()) {
         ::DeleteFileW(wide(temporary).c_str());
         return writeError();
     }
@@ -457,13 +464,15 @@ bool leadsThroughProc(std::string path)
     return false;
 }
 
-std::optional<std::string> writeInto(const std::string &path, const std::string &data)
+std::optional<std::string> writeInto(const std::string &path, const std::string *data)
 {
     // Appending keeps what a shell redirection already put before us.
     Descriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (!file.valid())
         return createFailure(path, errno);
-    if (!writeAll(file.get(), data) || !file.close())
+    if (!data)
+        return std::nullopt;
+    if (!writeAll(file.get(), *data) || !file.close())
         return writeError();
     return std::nullopt;
 }
@@ -506,13 +515,17 @@ int createTemporary(const std::string &target, std::string &temporary)
 }
 
 std::optional<std::string> replace(const std::string &path, const std::string &target,
-                                   const struct stat *old, const std::string &data)
+                                   const struct stat *old, const std::string *data)
 {
     removeStaleTemporaries(target);
     std::string temporary;
     Descriptor file(createTemporary(target, temporary));
     if (!file.valid())
         return createFailure(path, errno);
+    if (!data) {
+        ::unlink(temporary.c_str());
+        return std::nullopt;
+    }
     if (old) {
         // The replacement keeps the old file's owner and permissions where it may.
         // Best effort: a plain user cannot give a file away, and then it becomes theirs.
@@ -521,7 +534,7 @@ std::optional<std::string> replace(const std::string &path, const std::string &t
         }
         ::fchmod(file.get(), old->st_mode & 07777);
     }
-    if (!writeAll(file.get(), data) || ::fsync(file.get()) != 0 || !file.close()) {
+    if (!writeAll(file.get(), *data) || ::fsync(file.get()) != 0 || !file.close()) {
         ::unlink(temporary.c_str());
         return writeError();
     }
@@ -539,7 +552,7 @@ std::optional<std::string> replace(const std::string &path, const std::string &t
 
 #endif
 
-std::optional<std::string> writeSpecial(const std::string &path, const std::string &data,
+std::optional<std::string> writeSpecial(const std::string &path, const std::string *data,
                                         SpecialTarget special)
 {
     if (special == SpecialTarget::Refuse)
@@ -547,8 +560,10 @@ std::optional<std::string> writeSpecial(const std::string &path, const std::stri
     return writeInto(path, data);
 }
 
-// The platform's writer of data to path, after the checks every platform shares.
-std::optional<std::string> writeText(const std::string &path, const std::string &data,
+// The platform's writer of data to path, after the checks every platform shares. Without
+// data it only makes and removes again what a write would make first (the temporary file, or
+// the opening of a special target), so it fails where a write would fail before its first byte.
+std::optional<std::string> writeText(const std::string &path, const std::string *data,
                                      SpecialTarget special);
 
 } // namespace
@@ -592,7 +607,14 @@ std::optional<std::string> writeFileBytes(const std::string &path, const std::st
 {
     if (path.empty())
         return createFailure(path, ENOENT);
-    return writeText(path, bytes, special);
+    return writeText(path, &bytes, special);
+}
+
+std::optional<std::string> writeTargetProblem(const std::string &path, SpecialTarget special)
+{
+    if (path.empty())
+        return createFailure(path, ENOENT);
+    return writeText(path, nullptr, special);
 }
 
 std::optional<std::string> readProgramFile(const std::string &path, Lines &lines)
@@ -635,7 +657,7 @@ std::optional<std::string> readRegularFile(const std::string &path, std::string 
 
 namespace {
 
-std::optional<std::string> writeText(const std::string &path, const std::string &data,
+std::optional<std::string> writeText(const std::string &path, const std::string *data,
                                      SpecialTarget special)
 {
     Handle old(openToQuery(path));
@@ -710,7 +732,7 @@ std::optional<std::string> readRegularFile(const std::string &path, std::string 
 
 namespace {
 
-std::optional<std::string> writeText(const std::string &path, const std::string &data,
+std::optional<std::string> writeText(const std::string &path, const std::string *data,
                                      SpecialTarget special)
 {
     struct stat old;

@@ -58,6 +58,13 @@ enum class SpecialTarget { Refuse, WriteInto };
 std::optional<std::string> writeTextFile(const std::string &path, const Lines &lines,
                                          SpecialTarget special = SpecialTarget::Refuse);
 
+// Why writeTextFile(path, ..., special) would fail before writing its first byte (a missing or
+// read-only folder, a protected file, a refused special target), with its message; nothing
+// when it may go ahead. Leaves path and its folder as they were. For a check before long work
+// whose result goes to path.
+std::optional<std::string> writeTargetProblem(const std::string &path,
+                                              SpecialTarget special = SpecialTarget::Refuse);
+
 // writeTextFile for bytes that are no lines of text (a PDF), with the same guarantees.
 std::optional<std::string> writeFileBytes(const std::string &path, const std::string &bytes,
                                           SpecialTarget special = SpecialTarget::Refuse);

@@ -4,6 +4,7 @@
 #include "uicommon/owncolours.h"
 #include "model/settingsstore.h"
 #include "uicommon/placement.h"
+#include "uicommon/standardicons.h"
 #include "uicommon/screenroom.h"
 #include "uicommon/selectorkeys.h"
 #include "model/listing.h"
@@ -257,10 +258,10 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
         m_analog[static_cast<std::size_t>(k)] = spin;
     }
 
-    m_start = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr(" Start"), this);
+    m_start = new QPushButton(standardIconWhenDrawn(this, QStyle::SP_MediaPlay), tr(" Start"), this);
     m_start->setObjectName(QStringLiteral("StartSimBtn"));
     m_start->setGeometry(kStartPlace);
-    m_stop = new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), tr(" Stop"), this);
+    m_stop = new QPushButton(standardIconWhenDrawn(this, QStyle::SP_MediaStop), tr(" Stop"), this);
     m_stop->setObjectName(QStringLiteral("StopBtn"));
     m_stop->setGeometry(kStopPlace);
     m_stop->setEnabled(false);
@@ -273,7 +274,7 @@ TFormSim::TFormSim(QWidget *mainWindow, SimListing &listing, Scheduler *schedule
     m_next->setFont(smallFont(this));
     m_next->setEnabled(false);
     m_close =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("  Close"), this);
+        new QPushButton(standardIconWhenDrawn(this, QStyle::SP_DialogCloseButton), tr("  Close"), this);
     m_close->setObjectName(QStringLiteral("CloseBtn"));
     m_close->setGeometry(kClosePlace);
     m_back = new QPushButton(tr("Back"), this);

@@ -249,12 +249,12 @@
 <context>
     <name>qeb::Jumps</name>
     <message>
-        <source>%1 at %2 leads to line %3, outside the program</source>
-        <translation>%1 in %2 führt zu Zeile %3, außerhalb des Programms</translation>
+        <source>%1 at %2 leads to address %3, outside the program</source>
+        <translation>%1 in %2 führt zu Adresse %3, außerhalb des Programms</translation>
     </message>
     <message>
-        <source>jump leads to line %1, outside the program</source>
-        <translation>Sprung führt zu Zeile %1, außerhalb des Programms</translation>
+        <source>jump leads to address %1, outside the program</source>
+        <translation>Sprung führt zu Adresse %1, außerhalb des Programms</translation>
     </message>
 </context>
 <context>
@@ -344,8 +344,8 @@
         <translation>Codebyte &quot;%1&quot; bedeutet &quot;%2&quot;, nicht &quot;%3&quot;</translation>
     </message>
     <message>
-        <source>Line %1: %2</source>
-        <translation>Zeile %1: %2</translation>
+        <source>Address %1: %2</source>
+        <translation>Adresse %1: %2</translation>
     </message>
 </context>
 <context>
@@ -544,8 +544,8 @@
         <translation>nur der Benutzer &quot;%1&quot;, dem das Gerät gehört, darf es öffnen, keine Gruppe darf es</translation>
     </message>
     <message>
-        <source>Cannot open %1: permission denied; %2. A udev rule gives the device to the group &quot;%3&quot;: put %4 in %5 and plug the device in again</source>
-        <translation>%1 kann nicht geöffnet werden: Zugriff verweigert; %2. Eine udev-Regel gibt das Gerät der Gruppe &quot;%3&quot;: %4 in %5 eintragen und das Gerät neu einstecken</translation>
+        <source>Cannot open %1: permission denied; %2. A udev rule gives the device to the group &quot;%3&quot;: put %4 in %5 and apply it with %6 (a USB adapter may be plugged in again instead)</source>
+        <translation>%1 kann nicht geöffnet werden: Zugriff verweigert; %2. Eine udev-Regel gibt das Gerät der Gruppe &quot;%3&quot;: %4 in %5 eintragen und sie mit %6 anwenden (einen USB-Adapter kann man stattdessen neu einstecken)</translation>
     </message>
     <message>
         <source>; the user must be in that group: %1</source>
@@ -970,14 +970,18 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Befehlsreferenz (Benutzerhandbuch)</translation>
     </message>
     <message>
-        <source>QEB Programmer writes, simulates and transfers programs for the QEB controller.
+        <source>QEB Programmer %1 is free software under the GNU General Public License, version 3 or (at your option) any later version (GPL-3.0-or-later), and comes with no warranty: https://www.gnu.org/licenses/gpl-3.0.html
+
+QEB Programmer writes, simulates and transfers programs for the QEB controller.
 
 Check the wiring before a transfer: the serial port&apos;s lines must reach the controller&apos;s buttons only through a suitable interface, never directly. Programming is at your own risk.
 
 The simulator is a teaching aid; it does not model every detail of the controller and traps no errors.
 
 Click the logo to open the user manual, or the link below it for the instruction reference.</source>
-        <translation>QEB Programmer schreibt, simuliert und überträgt Programme für den QEB-Controller.
+        <translation>QEB Programmer %1 ist freie Software unter der GNU General Public License, Version 3 oder (nach Ihrer Wahl) jeder späteren Version (GPL-3.0-or-later), und kommt ohne jede Gewährleistung: https://www.gnu.org/licenses/gpl-3.0.html
+
+QEB Programmer schreibt, simuliert und überträgt Programme für den QEB-Controller.
 
 Prüfen Sie vor einer Übertragung die Verdrahtung: Die Leitungen der seriellen Schnittstelle dürfen die Tasten des Controllers nur über eine geeignete Schaltung erreichen, niemals direkt. Das Programmieren geschieht auf eigene Gefahr.
 

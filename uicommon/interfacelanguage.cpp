@@ -17,6 +17,9 @@ namespace qeb {
 namespace {
 
 constexpr const char *kSourceLanguage = "en";
+// Longer than any locale's name ("de_DE.UTF-8@euro"), and as many as a user lists.
+constexpr int kMaxLocaleName = 64;
+constexpr int kMaxLanguages = 16;
 constexpr const char *kCatalogueName = "qeb";
 // Qt's own catalogues the windows show texts of: standard buttons and dialogs, serial port
 // errors.
@@ -51,9 +54,41 @@ QString interfaceLanguageFor(const QStringList &uiLanguages)
     return QString::fromLatin1(kSourceLanguage);
 }
 
+LocaleEnvironment processLocaleEnvironment()
+{
+    return {qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
+            qEnvironmentVariable("LANG"), qEnvironmentVariable("LANGUAGE")};
+}
+
+QStringList uiLanguagesOf(const LocaleEnvironment &environment)
+{
+    QString messages = environment.lcAll;
+    if (messages.isEmpty())
+        messages = environment.lcMessages;
+    if (messages.isEmpty())
+        messages = environment.lang;
+    // Only the bare names: "C.UTF-8" is a locale of its own, which gettext translates for. A
+    // name no locale has is none either, and the system takes the C locale for it.
+    if (messages.isEmpty() || messages == QLatin1String("C") ||
+        messages == QLatin1String("POSIX") || messages.size() > kMaxLocaleName)
+        return {QStringLiteral("C")};
+    QStringList languages;
+    // The variable may hold anything: its first entries are the user's choice, the rest and
+    // names too long for a locale are passed over.
+    for (const QStringView entry : QStringView(environment.language).split(QLatin1Char(':'))) {
+        if (languages.size() == kMaxLanguages)
+            break;
+        if (!entry.isEmpty() && entry.size() <= kMaxLocaleName)
+            languages << entry.toString();
+    }
+    languages << messages;
+    return languages;
+}
+
 QString installInterfaceLanguage(QCoreApplication &app)
 {
-    const QString language = interfaceLanguageFor(QLocale::system().uiLanguages());
+    // Not QLocale::system().uiLanguages(): it takes LANGUAGE under the C locale too.
+    const QString language = interfaceLanguageFor(uiLanguagesOf(processLocaleEnvironment()));
     installCatalogues(app, language);
     return language;
 }

@@ -27,8 +27,8 @@ int runCheck(const Args &args)
         return kExitUsage;
     const std::vector<CheckFinding> findings = checkProgram(lines);
     for (const CheckFinding &finding : findings)
-        std::cout << terminalSafe(file) << ":" << finding.line + 1 << ": "
-                  << terminalSafe(finding.message) << "\n";
+        std::cout << terminalSafe(file) << ":" << finding.line + 1 << ": address "
+                  << addressText(finding.line) << ": " << terminalSafe(finding.message) << "\n";
     return findings.empty() ? kExitOk : kExitProblems;
 }
 
@@ -39,7 +39,8 @@ const Subcommand kCheck = {
     "and whether the mnemonic (what the simulator runs) matches the code byte (what the\n"
     "controller receives), and whether a jump, call or counter loop leads outside the\n"
     "program (a Jump, Call, C * or D * in the page of the nearest Page line above it).\n"
-    "Each problem is printed as FILE:LINE: message.\n\n"
+    "Each problem is printed as FILE:LINE: address AA: message, with LINE counted from 1\n"
+    "and AA the line's address as the program's listing shows it (00 for the first line).\n\n"
     "Exit status: 0 no problem, 1 problems found, 2 usage error or unreadable file.\n",
     runCheck};
 

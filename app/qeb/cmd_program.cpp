@@ -80,6 +80,15 @@ bool stderrIsTerminal()
 #endif
 }
 
+bool stdoutIsTerminal()
+{
+#ifdef Q_OS_UNIX
+    return isatty(STDOUT_FILENO) == 1;
+#else
+    return false;
+#endif
+}
+
 // Prints a run's progress on stderr: on a terminal one bar redrawn in place with the line being
 // transferred, otherwise a plain line for every step worth a line.
 class ProgressPrinter final : public ProgrammingRunObserver
@@ -103,6 +112,20 @@ public:
     }
 
     bool failed() const { return m_failed; }
+    bool onTerminal() const { return m_terminal; }
+
+    // Takes the bar off its line, so that a text printed on the same terminal gets the line
+    // to itself; showBar() draws it again below that text.
+    void hideBar()
+    {
+        if (m_barShown)
+            std::cerr << "\r\x1b[K" << std::flush;
+    }
+    void showBar()
+    {
+        if (m_barShown)
+            std::cerr << m_bar << "\x1b[K" << std::flush;
+    }
 
     // Ends the bar's line so that later messages start on their own.
     void endBar()
@@ -209,7 +232,7 @@ std::optional<int> parse(const Args &args, Options &options)
             options.onReplug = true;
         } else if (arg == "--dry-run") {
             options.dryRun = true;
-        } else if (arg == "--real-time") {
+        } else if (arg == "--real-time" || arg == "--realtime") {
             options.realTime = true;
         } else if (const auto error = takeFileOperand("program", arg, options.file)) {
             return error;
@@ -236,14 +259,13 @@ int refused(const Options &options, const StartResult &result)
     return kExitRunFailed;
 }
 
-// Enters lines through port in real time, showing the progress; a stop signal cuts the run
-// short. The port is open.
+// Enters lines through port in real time, showing the progress with printer; a stop signal
+// cuts the run short. The port is open.
 int runLive(const Options &options, const Lines &lines, PortLines &port, QtScheduler &clock,
-            RunReport &report)
+            ProgressPrinter &printer, RunReport &report)
 {
     ProgrammingRun run(port, clock);
     const Millis started = clock.now();
-    ProgressPrinter printer(lines, stderrIsTerminal());
     run.setObserver(&printer);
 
     // Ctrl+C, kill, a terminal that hangs up and Ctrl+\: each cuts a run short as Cancel does.
@@ -308,12 +330,19 @@ int dryRun(const Options &options, const Lines &lines, RunReport &report)
     const Scheduler &clock = options.realTime ? static_cast<const Scheduler &>(realClock)
                                               : static_cast<const Scheduler &>(virtualClock);
     RecordingPortLines port(clock);
-    port.setListener([](const PortEvent &event) {
+    ProgressPrinter printer(lines, stderrIsTerminal());
+    // With the bar and the changes on one terminal, each change gets a line of its own.
+    const bool oneTerminal = options.realTime && printer.onTerminal() && stdoutIsTerminal();
+    port.setListener([&printer, oneTerminal](const PortEvent &event) {
+        if (oneTerminal)
+            printer.hideBar();
         std::cout << event.at << "\t" << portEventText(event).toStdString() << "\n" << std::flush;
+        if (oneTerminal)
+            printer.showBar();
     });
     port.open(QString(), QString());
     if (options.realTime)
-        return runLive(options, lines, port, realClock, report);
+        return runLive(options, lines, port, realClock, printer, report);
 
     ProgrammingRun run(port, virtualClock);
     const StartResult result = run.start(lines, options.speed);
@@ -352,7 +381,8 @@ int runOnPort(const Options &options, const Lines &lines, RunReport &report)
         return kExitUsage;
     }
     QtScheduler clock{nullptr, QtScheduler::Precision::SubMillisecond};
-    return runLive(options, lines, port, clock, report);
+    ProgressPrinter printer(lines, stderrIsTerminal());
+    return runLive(options, lines, port, clock, printer, report);
 }
 
 int runOnce(const Options &options, const Lines &lines, RunReport &report)

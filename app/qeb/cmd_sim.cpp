@@ -1,5 +1,6 @@
 #include "app/qeb/cli.h"
 #include "model/common.h"
+#include "model/programfile.h"
 #include "model/timing.h"
 #include "sim/simrun.h"
 #include "sim/vcd.h"
@@ -120,7 +121,7 @@ std::optional<int> parse(const Args &args, Options &options)
             options.vcd = args[++i];
             if (options.vcd.empty())
                 return usageError("sim", "option '--vcd' needs a file name");
-        } else if (arg == "--realtime") {
+        } else if (arg == "--real-time" || arg == "--realtime") {
             options.realtime = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
@@ -143,6 +144,13 @@ int runSim(const Args &args)
     Lines lines;
     if (!readProgramOrReport(options.file, lines))
         return kExitUsage;
+    // A dump that cannot be written fails now, not after a run of hours.
+    if (!options.vcd.empty()) {
+        if (const auto error = writeTargetProblem(options.vcd)) {
+            std::cerr << "qeb sim: " << *error << "\n";
+            return kExitUsage;
+        }
+    }
 
     // The state of a run started right after the window is first shown.
     SimMachine machine;
@@ -233,7 +241,7 @@ const Subcommand kSim = {
     "                        low, button pressed) or 0; AD1, AD2 with V 0..15\n"
     "  --at STEP:NAME=V      change an input just before the STEP-th executed line\n"
     "  --max-steps N         end the run after N executed lines (default 100000)\n"
-    "  --realtime            perform the waits and the 50 ms pause after every line\n"
+    "  --real-time           perform the waits and the 50 ms pause after every line\n"
     "  --quiet               print only the status\n"
     "  --vcd OUT.vcd         also write the run as a Value Change Dump for waveform viewers:\n"
     "                        time in ms of simulated time, every line taking 1 ms before its\n"
@@ -241,7 +249,8 @@ const Subcommand kSim = {
     "                        s1_pressed, s2_pressed, the loop counters c_loop and d_loop\n"
     "                        (-1 = not counting), page and the return line ret\n\n"
     "Exit status: 0 end of program, 1 jump not possible, 3 a line could not be executed,\n"
-    "4 step limit reached, 2 usage error, unreadable file or unwritable dump.\n",
+    "4 step limit reached, 2 usage error, unreadable file or unwritable dump (a dump that\n"
+    "cannot be written is found before the run).\n",
     runSim};
 
 } // namespace qeb::cli

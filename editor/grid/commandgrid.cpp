@@ -67,13 +67,33 @@ double neededFactor(const QFont &font)
     return factor;
 }
 
-// The desktop's face, narrowed where the cells at the font's own factor are too narrow.
+// The desktop's face, narrowed where the cells at the font's own factor are too narrow: the
+// widest stretch, 1 % at a time, whose texts fit, or the narrowest allowed.
 QFont gridFont(QFont font)
 {
     const double wanted = FontScale(font).factor();
+    const auto fits = [&font, wanted](int stretch) {
+        font.setStretch(stretch);
+        return neededFactor(font) <= wanted;
+    };
     font.setStretch(QFont::Unstretched);
-    while (font.stretch() > kNarrowestStretch && neededFactor(font) > wanted)
-        font.setStretch(font.stretch() - 1);
+    const double unstretched = neededFactor(font);
+    if (unstretched <= wanted)
+        return font;
+    // Every stretch is a face of its own to load, which takes long: start where the texts'
+    // widths, which grow with the stretch, say the answer lies, and step from there.
+    int stretch = std::clamp(int(QFont::Unstretched * wanted / unstretched), kNarrowestStretch,
+                             QFont::Unstretched - 1);
+    if (fits(stretch)) {
+        while (stretch + 1 < QFont::Unstretched && fits(stretch + 1))
+            ++stretch;
+    } else {
+        while (stretch > kNarrowestStretch && !fits(stretch - 1))
+            --stretch;
+        if (stretch > kNarrowestStretch)
+            --stretch;
+    }
+    font.setStretch(stretch);
     return font;
 }
 
@@ -103,9 +123,13 @@ CommandGrid::CommandGrid(QWidget *parent) : QFrame(parent), m_popupMenu(new QMen
     setObjectName(QStringLiteral("StringGrid1"));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorderWidth);
-    setFont(gridFont(font()));
-    m_boldFont = boldened(font());
-    m_neededScale = std::max(FontScale(font()).factor(), neededFactor(font()));
+    // The window is laid out for the cells before they are first drawn. Wider faces need more,
+    // so what the cells need in the fitted face is what they need in the narrowest one, or no
+    // more than the font's own factor where that one fits.
+    m_desktopFont = font();
+    QFont narrowest = m_desktopFont;
+    narrowest.setStretch(kNarrowestStretch);
+    m_neededScale = std::max(FontScale(m_desktopFont).factor(), neededFactor(narrowest));
     m_scale = m_neededScale;
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -119,6 +143,15 @@ CommandGrid::CommandGrid(QWidget *parent) : QFrame(parent), m_popupMenu(new QMen
     QAction *add = m_popupMenu->addAction(tr("Add new Line"));
     add->setObjectName(QStringLiteral("AddnewLine1"));
     connect(add, &QAction::triggered, this, &CommandGrid::addLineRequested);
+}
+
+const QFont &CommandGrid::cellFont() const
+{
+    if (!m_cellFont) {
+        m_cellFont = gridFont(m_desktopFont);
+        m_boldFont = boldened(*m_cellFont);
+    }
+    return *m_cellFont;
 }
 
 void CommandGrid::buildCells()
@@ -211,7 +244,8 @@ void CommandGrid::StringGrid1DrawCell(QPainter &painter, int column, int row)
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.fillRect(rect, colours.background);
-    painter.setFont(isCommandName(column, row) ? m_boldFont : font());
+    const QFont &plain = cellFont();
+    painter.setFont(isCommandName(column, row) ? m_boldFont : plain);
     painter.setPen(colours.text);
     const int margin = scaled(kTextMargin);
     const int baseline = rect.top() + margin + painter.fontMetrics().ascent();

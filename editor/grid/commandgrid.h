@@ -56,6 +56,8 @@ public:
 
     // Factor on the cells' design sizes: at least what the font and the cell texts need.
     double scale() const { return m_scale; }
+    // The face the cells' texts are drawn in (the command names in its bold).
+    const QFont &cellFont() const;
     // The window's factor; the cells never shrink below what their texts need.
     void setScale(double factor);
 
@@ -104,7 +106,11 @@ private:
     bool m_hintsSuppressed = false;
     int scaled(int designPixels) const;
 
-    QFont m_boldFont;
+    // The desktop's face when the grid was made, and the faces fitted to the cells from it,
+    // found when first needed: each stretch tried is a face to load.
+    QFont m_desktopFont;
+    mutable std::optional<QFont> m_cellFont;
+    mutable QFont m_boldFont;
     double m_neededScale = 1.0;
     double m_scale = 1.0;
     QMenu *m_popupMenu = nullptr;

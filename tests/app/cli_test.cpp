@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -16,6 +18,15 @@ using Result = qeb::test::CliResult;
 Result qeb(const QStringList &args) { return qeb::test::runQeb(args); }
 
 QString fixture(const char *name) { return qeb::test::testFile("fixtures", name); }
+
+// What qeb check prints for the findings of file, each "LINE: address AA: message".
+std::string reported(const QString &file, std::initializer_list<const char *> findings)
+{
+    std::string out;
+    for (const char *finding : findings)
+        out += file.toStdString() + ":" + finding + "\n";
+    return out;
+}
 
 TEST(QebCheck, GoodFileHasNoProblems)
 {
@@ -29,10 +40,9 @@ TEST(QebCheck, ReportsBadDigitsPerLine)
     const QString file = fixture("bad_digits.qeb");
     const Result run = qeb({"check", file});
     EXPECT_EQ(run.status, 1);
-    const std::string f = file.toStdString();
-    EXPECT_EQ(run.out, f + ":2: 'x' is not a valid integer value.\n" + //
-                           f + ":3: 'q' is not a valid integer value.\n" + //
-                           f + ":4: '' is not a valid integer value.\n");
+    EXPECT_EQ(run.out, reported(file, {"2: address 01: 'x' is not a valid integer value.",
+                                       "3: address 02: 'q' is not a valid integer value.",
+                                       "4: address 03: '' is not a valid integer value."}));
 }
 
 TEST(QebCheck, ReportsAddressesAndCodeBytesThatDisagree)
@@ -40,12 +50,12 @@ TEST(QebCheck, ReportsAddressesAndCodeBytesThatDisagree)
     const QString file = fixture("disagree.qeb");
     const Result run = qeb({"check", file});
     EXPECT_EQ(run.status, 1);
-    const std::string f = file.toStdString();
-    EXPECT_EQ(run.out, f + ":2: address \"05\" should be \"01\"\n" +
-                           f + ":3: code byte \"13\" reads \"Port 3\", not \"Port 12\"\n" +
-                           f + ":4: code byte \"5c\" is not an instruction\n" +
-                           f + ":5: address \"\" should be \"04\"\n" +
-                           f + ":5: '' is not a valid integer value.\n");
+    EXPECT_EQ(run.out,
+              reported(file, {"2: address 01: address \"05\" should be \"01\"",
+                              "3: address 02: code byte \"13\" reads \"Port 3\", not \"Port 12\"",
+                              "4: address 03: code byte \"5c\" is not an instruction",
+                              "5: address 04: address \"\" should be \"04\"",
+                              "5: address 04: '' is not a valid integer value."}));
 }
 
 TEST(QebCheck, ReportsAJumpBackPastTheFirstLine)
@@ -53,7 +63,8 @@ TEST(QebCheck, ReportsAJumpBackPastTheFirstLine)
     const QString file = fixture("jump_outside.qeb");
     const Result run = qeb({"check", file});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, file.toStdString() + ":2: jump leads to line -1, outside the program\n");
+    EXPECT_EQ(run.out,
+              reported(file, {"2: address 01: jump leads to address -01, outside the program"}));
 }
 
 TEST(QebCheck, ReportsPageJumpsCallsAndLoopsOutsideTheProgram)
@@ -61,16 +72,16 @@ TEST(QebCheck, ReportsPageJumpsCallsAndLoopsOutsideTheProgram)
     QTemporaryDir dir;
     const QString path = dir.filePath("paged.qeb");
     std::ofstream out(path.toStdString(), std::ios::binary);
-    // Page 1 holds lines 16 to 31; the program ends at line 5. Page 0 comes back at line 4.
+    // Page 1 holds addresses 10 to 1F; the program ends at 05. Page 0 comes back at 04.
     out << "00  81  Page 1\r\n01  d2  Call 2\r\n02  a0  C * 0\r\n03  b3  D * 3\r\n"
            "04  80  Page 0\r\n05  91  Jump 1\r\n";
     out.close();
     const Result run = qeb({"check", path});
     EXPECT_EQ(run.status, 1);
-    const std::string f = path.toStdString();
-    EXPECT_EQ(run.out, f + ":2: jump leads to line 18, outside the program\n" + //
-                           f + ":3: jump leads to line 16, outside the program\n" + //
-                           f + ":4: jump leads to line 19, outside the program\n");
+    EXPECT_EQ(run.out,
+              reported(path, {"2: address 01: jump leads to address 12, outside the program",
+                              "3: address 02: jump leads to address 10, outside the program",
+                              "4: address 03: jump leads to address 13, outside the program"}));
 }
 
 TEST(QebCheck, TooManyLinesNamesTheCount)
@@ -84,8 +95,8 @@ TEST(QebCheck, TooManyLinesNamesTheCount)
     out.close();
     const Result run = qeb({"check", path});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, path.toStdString() +
-                           ":129: the program has 130 lines; the controller holds at most 128\n");
+    EXPECT_EQ(run.out, reported(path, {"129: address 80: the program has 130 lines; the "
+                                       "controller holds at most 128"}));
 }
 
 TEST(QebPushlist, PrintsTheList)

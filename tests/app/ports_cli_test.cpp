@@ -190,12 +190,16 @@ TEST_F(PortsCli, PermissionAdviceNamesWhoMayOpenTheDevice)
                "\" that owns the device: sudo usermod -aG " + group +
                " nobody (log in again after being added)";
     };
+    const QString node = path("ttyUSB0");
     const auto onlyOne = [&](const std::string &who) {
         return "permission denied; " + who +
                ", no group may. A udev rule gives the device to the group \"dialout\": put "
                "SUBSYSTEM==\"tty\", KERNEL==\"ttyUSB0\", GROUP=\"dialout\", MODE=\"0660\" in "
-               "/etc/udev/rules.d/70-qeb-serial.rules and plug the device in again; the user "
-               "must be in that group: " +
+               "/etc/udev/rules.d/70-qeb-serial.rules and apply it with sudo udevadm control "
+               "--reload && sudo udevadm trigger --name-match=" +
+               node.toStdString() +
+               " (a USB adapter may be plugged in again instead); the user must be in that "
+               "group: " +
                joinDialout;
     };
     const std::string onlyRoot = onlyOne("only root may open the device");
@@ -219,7 +223,6 @@ TEST_F(PortsCli, PermissionAdviceNamesWhoMayOpenTheDevice)
         {qeb::test::kNobodyUid, 0, 0600, "yes", ""},
         {0, 0, 0666, "yes", ""},
     };
-    const QString node = path("ttyUSB0");
     const QByteArray local = QFile::encodeName(node);
     listDevices({device(node, "USB Serial", "", "", "1-1")});
     const QString wait = waitProgram();

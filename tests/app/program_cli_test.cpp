@@ -121,6 +121,10 @@ TEST(QebProgram, ErrorsAndExitStatuses)
         {{wait, "--port", "/dev/ttyUSB0", "--real-time"},
          2,
          "qeb program: --real-time goes with --dry-run (see 'qeb program --help')\n"},
+        // The spelling of qeb sim's older option is taken too.
+        {{wait, "--port", "/dev/ttyUSB0", "--realtime"},
+         2,
+         "qeb program: --real-time goes with --dry-run (see 'qeb program --help')\n"},
         {{wait, "--dry-run", "--fast"},
          2,
          "qeb program: unknown option '--fast' (see 'qeb program --help')\n"},
@@ -424,6 +428,106 @@ TEST(QebProgram, StopSignalsLeaveTheControllerResetNeverInProgrammingMode)
                 << session.terminal();
         }
     }
+}
+
+// The lines a terminal shows for what was written to it: a carriage return goes back to the
+// line's start, ESC [ K clears the rest of the line, other characters overwrite.
+std::vector<std::string> screenLines(const std::string &written)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t cursor = 0;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const char c = written[i];
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            cursor = 0;
+        } else if (c == '\r') {
+            cursor = 0;
+        } else if (written.compare(i, 3, "\x1b[K") == 0) {
+            line.resize(cursor);
+            i += 2;
+        } else {
+            if (cursor < line.size())
+                line[cursor] = c;
+            else
+                line.push_back(c);
+            ++cursor;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// Run from a terminal as it stands, with the changes and the bar on the one screen: every
+// change gets a line of its own, the bar stays below them.
+TEST(QebProgram, OnOneTerminalTheChangesAndTheBarKeepApart)
+{
+    const QString file = program("wait.qeb");
+    const Result dry = qebProgram({file, "--dry-run"});
+    ASSERT_EQ(dry.status, 0);
+    std::vector<std::string> planned;
+    std::istringstream plan(dry.out);
+    for (std::string line; std::getline(plan, line);)
+        planned.push_back(line.substr(line.find('\t') + 1));
+
+    std::vector<std::string> all = {QEB_CLI, "program", file.toStdString(), "--dry-run",
+                                    "--real-time"};
+    std::vector<char *> argv;
+    for (std::string &arg : all)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    std::string written;
+    char buffer[4096];
+    for (;;) {
+        pollfd fd = {master, POLLIN, 0};
+        if (poll(&fd, 1, 20000) <= 0)
+            break;
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        written.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(master);
+    int status = -1;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    // "1570\tS2 off": the time, a tab and one of the texts a change has, nothing more.
+    const auto isChange = [](const std::string &line) {
+        const auto tab = line.find('\t');
+        const std::string text = tab == std::string::npos ? std::string() : line.substr(tab + 1);
+        return tab > 0 && line.find_first_not_of("0123456789") == tab &&
+               (text == "close" || text == "Reset on" || text == "Reset off" || text == "S1 on" ||
+                text == "S1 off" || text == "S2 on" || text == "S2 off");
+    };
+    // "[#####.....] line 1/1: ...": the bar of thirty places, then what it tells.
+    const auto isBar = [](const std::string &line) {
+        return line.size() > 33 && line[0] == '[' && line.compare(31, 2, "] ") == 0 &&
+               line.find_first_not_of("#.", 1) == 31 && line.find('\t') == std::string::npos;
+    };
+    std::vector<std::string> changes;
+    bool barSeen = false;
+    for (const std::string &line : screenLines(written)) {
+        if (isChange(line))
+            changes.push_back(line.substr(line.find('\t') + 1));
+        else if (isBar(line))
+            barSeen = true;
+        else
+            ADD_FAILURE() << "a line neither a change nor the bar: \"" << line << "\"";
+    }
+    EXPECT_TRUE(barSeen) << written;
+    EXPECT_EQ(changes, planned);
 }
 
 // Needs a serial device whose DTR and RTS can be switched, named by QEB_TEST_SERIAL_PORT.

@@ -121,13 +121,16 @@ TEST(QebSim, UsageErrorsNameTheProblem)
 
 TEST(QebSim, RealtimePerformsWaitsAndPauses)
 {
-    // 5 ms of waits and 17 pauses of 50 ms after the lines.
-    QElapsedTimer timer;
-    timer.start();
-    const Result run = qebSim({program("loop.qeb"), "--realtime"});
-    EXPECT_GE(timer.elapsed(), 855);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, slurp(program("loop.out")));
+    // 5 ms of waits and 17 pauses of 50 ms after the lines; the option as qeb program spells
+    // it, and without the hyphen too.
+    for (const char *option : {"--real-time", "--realtime"}) {
+        QElapsedTimer timer;
+        timer.start();
+        const Result run = qebSim({program("loop.qeb"), option});
+        EXPECT_GE(timer.elapsed(), 855) << option;
+        EXPECT_EQ(run.status, 0) << option;
+        EXPECT_EQ(run.out, slurp(program("loop.out"))) << option;
+    }
 }
 
 } // namespace

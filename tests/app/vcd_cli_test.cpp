@@ -2,10 +2,16 @@
 // run, follows the VCD grammar, and opens in a waveform tool's reader where one is installed.
 
 #include "tests/app/cli_support.h"
+#include "tests/support/run_as_user.h"
 #include "tests/support/vcd_reader.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <tuple>
 
@@ -147,15 +153,59 @@ TEST(QebSimVcd, DumpAgreesWithThePrintedTrace)
     }
 }
 
-TEST(QebSimVcd, ADumpThatCannotBeWrittenIsReported)
+// A dump that cannot be written is found before the run, which could last for hours: nothing
+// of the run is printed, and the folder is left as it was. Run as an unprivileged user, to
+// whom a folder of another's is closed.
+TEST(QebSimVcd, ADumpThatCannotBeWrittenIsReportedBeforeTheRun)
 {
     QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("no-such-folder/out.vcd"));
-    const auto run = qeb::test::runQeb({"sim", fixture("loop.qeb"), "--quiet", "--vcd", out});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "End of programm\n");
-    EXPECT_NE(run.err.find("Cannot create file"), std::string::npos) << run.err;
-    EXPECT_EQ(qeb::test::runQeb({"sim", fixture("loop.qeb"), "--vcd"}).status, 2);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString program = dir.filePath(QStringLiteral("loop.qeb"));
+    const QString file = dir.filePath(QStringLiteral("file"));
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QFile::copy(fixture("loop.qeb"), program));
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+    struct Case
+    {
+        QString target;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("no-such-folder/out.vcd")), "No such file or directory"},
+        {file + QStringLiteral("/out.vcd"), "Not a directory"},
+        {fifo, "Not a regular file"},
+        {locked + QStringLiteral("/out.vcd"), "Permission denied"},
+    };
+    const auto entries = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = entries(dir.path());
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const Case &c : cases) {
+        // Without --quiet every executed line would be printed.
+        const auto run =
+            qeb::test::runAsUser(QStringLiteral(QEB_CLI), {"sim", program, "--vcd", c.target}, env);
+        EXPECT_EQ(run.status, 2) << c.cause;
+        EXPECT_EQ(run.out, "") << c.cause;
+        EXPECT_EQ(run.err, "qeb sim: Cannot create file \"" + c.target.toStdString() + "\". " +
+                               c.cause + "\n");
+    }
+    EXPECT_EQ(entries(dir.path()), before);
+    EXPECT_TRUE(entries(locked).isEmpty());
+    EXPECT_EQ(qeb::test::runQeb({"sim", program, "--vcd"}).status, 2);
+
+    // A target that can be written is checked without a trace: the folder holds the dump only.
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0777), 0);
+    const QString good = locked + QStringLiteral("/out.vcd");
+    EXPECT_EQ(qeb::test::runAsUser(QStringLiteral(QEB_CLI),
+                                   {"sim", program, "--quiet", "--vcd", good}, env)
+                  .status,
+              0);
+    EXPECT_EQ(entries(locked), QStringList{"out.vcd"});
 }
 
 // GTKWave's converters read the dump as the viewer does; their dump of it must hold the

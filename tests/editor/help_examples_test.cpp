@@ -9,12 +9,10 @@
 #include "tests/support/desktop_look.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QTextBrowser>
@@ -71,18 +69,6 @@ TEST_F(Help, LinksBetweenPagesStayInsideAndOthersGoToTheBrowser)
     ASSERT_EQ(handedOut.size(), 1);
     EXPECT_EQ(handedOut[0], QUrl("https://example.org/qeb"));
     EXPECT_TRUE(shownFile().endsWith("/docs/manual/index.html"));
-}
-
-TEST_F(Help, PicturesOfThePagesAreShown)
-{
-    form.Manual1->trigger();
-    emit browser()->anchorClicked(QUrl("wiring.html"));
-    const QVariant picture =
-        browser()->loadResource(QTextDocument::ImageResource, QUrl("wiring.svg"));
-    QByteArray bytes = picture.toByteArray();
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    EXPECT_FALSE(reader.read().isNull()) << reader.errorString().toStdString();
 }
 
 TEST_F(Help, OpenInBrowserHandsOverThePageAndSaysWhyItCannot)

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         GutterCase{"JumpBeforeTheFirstLine",
                    {"00  13  Port 3", "01  28  Wait 500 ms", "02  34  Jump -4", "03  31  Jump -1"},
                    {{2, -2, 0}, {3, 2, 0}},
-                   {"", "", "Jump -4 at 02 leads to line -2, outside the program", ""}},
+                   {"", "", "Jump -4 at 02 leads to address -02, outside the program", ""}},
         GutterCase{"EndLine",
                    {"00  13  Port 3", "01  30  Jump - END", "02  30  Jump END"},
                    {},
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         GutterCase{"JumpPastTheLastLine",
                    {"00  13  Port 3", "01  28  Wait 500 ms", "02  9f  Jump F"},
                    {{2, 15, 0}},
-                   {"", "", "Jump F at 02 leads to line 15, outside the program"}},
+                   {"", "", "Jump F at 02 leads to address 0F, outside the program"}},
         // Jump, Call, C * and D * lead into the page of the nearest Page line above them
         // (page 0 before any); shorter spans lie nearer the text.
         GutterCase{"PageJumpCallAndLoops",
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "04  1c  Port 12", "05  e   Return ", "06  81  Page 1", "07  b2  D * 2",
                     "08  80  Page 0", "09  a8  C * 8"},
                    {{1, 4, 1}, {2, 0, 0}, {3, 0, 2}, {7, 18, 0}, {9, 8, 0}},
-                   {"", "", "", "", "", "", "", "D * 2 at 07 leads to line 18, outside the program",
-                    "", ""}},
+                   {"", "", "", "", "", "", "",
+                    "D * 2 at 07 leads to address 12, outside the program", "", ""}},
         // Deeper nesting than the strip has lanes for shares the outermost lane.
         GutterCase{"DeepNesting",
                    {"00  13  Port 3", "01  31  Jump -1", "02  32  Jump -2", "03  33  Jump -3",
@@ -110,7 +110,7 @@ TEST_F(Gutter, FollowsEveryEditUndoAndRedoAtOnce)
     clickLine(0);
     click(form.RemoveBtn);
     EXPECT_EQ(gutter()->arrows(), (std::vector<JumpArrow>{{3, -1, 0}}));
-    EXPECT_EQ(gutter()->warningAt(3), "Jump -4 at 03 leads to line -1, outside the program");
+    EXPECT_EQ(gutter()->warningAt(3), "Jump -4 at 03 leads to address -01, outside the program");
 
     QAction *undo = form.findChild<QAction *>(QStringLiteral("Undo1"));
     QAction *redo = form.findChild<QAction *>(QStringLiteral("Redo1"));

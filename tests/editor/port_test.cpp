@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -506,6 +507,68 @@ TEST_F(DeviceWatchTest, TheContextMenuFreesAnEntryOrGivesItAPresentDevice)
     EXPECT_TRUE(label().contains("Second"));
     EXPECT_EQ(toolTip(1), "COM2: no device");
     EXPECT_TRUE(RegReadString(kSettingsKey, setting::kComPortBinding, {}).contains("COM5"));
+}
+
+// The system's device list, as a file of made-up devices, for as long as it lives.
+class SystemDevices
+{
+public:
+    explicit SystemDevices(const QByteArray &json) : m_before(qgetenv(kDeviceListVariable))
+    {
+        QFile file(m_folder.filePath(QStringLiteral("devices.json")));
+        m_written = file.open(QIODevice::WriteOnly) && file.write(json) == json.size();
+        qputenv(kDeviceListVariable, QFile::encodeName(file.fileName()));
+    }
+    ~SystemDevices() { qputenv(kDeviceListVariable, m_before); }
+    SystemDevices(const SystemDevices &) = delete;
+    SystemDevices &operator=(const SystemDevices &) = delete;
+    bool written() const { return m_written; }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_before;
+    bool m_written = false;
+};
+
+// Listing the devices waits until the window's first frame is on the screen; a key that reaches
+// the selector sooner finds them listed, and so does Start.
+TEST(PortDevicesAtStart, AreListedRightAfterTheFirstFrameOrBeforeTheFirstInput)
+{
+    const SystemDevices system(
+        R"([{"name": "ttyUSB0", "path": "/dev/ttyUSB0", "description": "FT232R USB UART"}])");
+    ASSERT_TRUE(system.written());
+    const QString device = QStringLiteral("/dev/ttyUSB0 \u2014 FT232R USB UART");
+    const auto toolTip = [](const TForm1 &form, int entry) {
+        return form.CBCOMPort->itemData(entry, Qt::ToolTipRole).toString();
+    };
+    {
+        TForm1 form;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(toolTip(form, 0), "COM1: no device") << "listed before any frame";
+        EXPECT_EQ(form.LPortDevice->text(), "");
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(toolTip(form, 0), "COM1: " + device);
+        form.CBCOMPort->setCurrentIndex(0);
+        EXPECT_EQ(form.LPortDevice->toolTip(), device);
+    }
+    {
+        TForm1 form;
+        form.CBCOMPort->setCurrentIndex(1);
+        EXPECT_EQ(form.LPortDevice->toolTip(), "");
+        QTest::keyClick(form.CBCOMPort, Qt::Key_Up);
+        ASSERT_EQ(form.CBCOMPort->currentIndex(), 0);
+        EXPECT_EQ(form.LPortDevice->toolTip(), device);
+    }
+    {
+        // The device cannot be opened: Start has looked it up to say so.
+        TForm1 form;
+        ScriptedDialogs dialogs;
+        form.CBCOMPort->setCurrentIndex(0);
+        form.StartBtnClick();
+        EXPECT_EQ(toolTip(form, 0), "COM1: " + device);
+        EXPECT_FALSE(form.isPortOpen());
+    }
 }
 
 TEST_F(PortTest, ProgrammingNeedsAStartedPortBeforeAnyQuestion)

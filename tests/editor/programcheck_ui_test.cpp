@@ -62,6 +62,23 @@ protected:
         form.ListBox1->setFocus();
         QTest::keyClick(form.ListBox1, static_cast<Qt::Key>(key));
     }
+
+public:
+    void replaceWithPort(int row)
+    {
+        clickLine(row);
+        choose(form.CommandBox, 0);
+        choose(form.ValueBox, 3);
+        click(form.ReplaceBtn);
+    }
+
+    void history(const char *item)
+    {
+        auto *action = form.findChild<QAction *>(QLatin1String(item));
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    }
 };
 
 TEST_F(ProgramCheckTest, OpeningADamagedFileShowsTheFindingsOnceAndMarksTheirLines)
@@ -74,12 +91,13 @@ TEST_F(ProgramCheckTest, OpeningADamagedFileShowsTheFindingsOnceAndMarksTheirLin
     // Read as always: nothing mended, nothing left out.
     EXPECT_EQ(form.lines(), kDamaged);
     EXPECT_EQ(dialogs.texts(),
-              QStringList{kIntroduction + "Line 2: 'g' is not a valid integer value.\n"
-                                          "Line 3: address \"05\" should be \"02\"\n"
-                                          "Line 4: jump leads to line -1, outside the program"});
+              QStringList{kIntroduction +
+                          "Address 01: 'g' is not a valid integer value.\n"
+                          "Address 02: address \"05\" should be \"02\"\n"
+                          "Address 03: jump leads to address -01, outside the program"});
     EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Warning);
     EXPECT_EQ(markedRows(), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(tipAt(3), "Line 4: jump leads to line -1, outside the program");
+    EXPECT_EQ(tipAt(3), "Address 03: jump leads to address -01, outside the program");
     // The strip takes its room left of the breakpoint margin.
     EXPECT_EQ(form.ListBox1->viewport()->geometry().left(), rowsLeftEdge + kCheckMarkWidth);
 
@@ -94,8 +112,9 @@ TEST_F(ProgramCheckTest, OpeningADamagedFileShowsTheFindingsOnceAndMarksTheirLin
 
     dialogs.clear();
     pressInListing(Qt::Key_F7);
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{kIntroduction + "Line 3: jump leads to line -2, outside the program"});
+    EXPECT_EQ(
+        dialogs.texts(),
+        QStringList{kIntroduction + "Address 02: jump leads to address -02, outside the program"});
 
     clickLine(2);
     pressInListing(Qt::Key_Delete);
@@ -103,6 +122,50 @@ TEST_F(ProgramCheckTest, OpeningADamagedFileShowsTheFindingsOnceAndMarksTheirLin
     EXPECT_FALSE(strip()->isVisible());
     EXPECT_EQ(form.ListBox1->viewport()->geometry().left(), rowsLeftEdge);
 }
+
+// A change that mends a marked line, then Undo and Redo: the marks follow every change, the
+// ones history makes included, without a new check.
+struct UndoCase
+{
+    const char *name;
+    std::function<void(ProgramCheckTest &)> change;
+    std::vector<int> marked; // after the change and again after Redo
+};
+
+class MarksFollowHistory : public ProgramCheckTest, public ::testing::WithParamInterface<UndoCase>
+{
+};
+
+TEST_P(MarksFollowHistory, UndoBringsTheMarkBackWithTheLine)
+{
+    dialogs.fileNames = {writeFile("damaged.qeb", kDamaged)};
+    click(form.LoadBtn);
+    ASSERT_EQ(markedRows(), (std::vector<int>{1, 2, 3}));
+
+    GetParam().change(*this);
+    EXPECT_EQ(markedRows(), GetParam().marked);
+    history("Undo1");
+    EXPECT_EQ(form.lines(), kDamaged);
+    EXPECT_EQ(markedRows(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(tipAt(2), "Address 02: address \"05\" should be \"02\"");
+    history("Redo1");
+    EXPECT_EQ(markedRows(), GetParam().marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramCheckTest, MarksFollowHistory,
+    ::testing::Values(
+        UndoCase{
+            "ReplaceTheLineOutOfTurn", [](ProgramCheckTest &f) { f.replaceWithPort(2); }, {1, 3}},
+        UndoCase{"ReplaceTheJumpOutside", [](ProgramCheckTest &f) { f.replaceWithPort(3); }, {1}},
+        // Renumbering mends the line below: Undo puts back two lines at once.
+        UndoCase{"RemoveTheBadDigit",
+                 [](ProgramCheckTest &f) {
+                     f.clickLine(1);
+                     f.click(f.form.RemoveBtn);
+                 },
+                 {2}}),
+    test::CaseName());
 
 TEST_F(ProgramCheckTest, CheckProgramSaysSoWhenThereIsNothingToFindAndListsTheRestByCount)
 {
@@ -127,11 +190,12 @@ TEST_F(ProgramCheckTest, CheckProgramSaysSoWhenThereIsNothingToFindAndListsTheRe
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const QStringList shown = dialogs.messages[0].text.split('\n');
     ASSERT_EQ(shown.size(), 1 + kShownFindings + 1);
-    EXPECT_EQ(shown[1], "Line 1: address \"7F\" should be \"00\"");
+    EXPECT_EQ(shown[1], "Address 00: address \"7F\" should be \"00\"");
     EXPECT_EQ(shown.last(), "and 118 more"); // line 128 is at home at 7F
     form.ListBox1->scrollToRow(128);
-    EXPECT_EQ(tipAt(128), "Line 129: address \"7F\" should be \"80\"\nLine 129: the program has "
-                          "130 lines; the controller holds at most 128");
+    EXPECT_EQ(tipAt(128),
+              "Address 80: address \"7F\" should be \"80\"\nAddress 80: the program has "
+              "130 lines; the controller holds at most 128");
 }
 
 // The only marked line removed and brought back: the strip goes and comes back with it, and

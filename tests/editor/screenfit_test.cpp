@@ -6,28 +6,42 @@
 
 #include "editor/grid/commandgrid.h"
 #include "editor/mainwindow.h"
+#include "extras/helpwindow.h"
 #include "extras/pushlistwindow.h"
 #include "model/settingsstore.h"
 #include "sim/simwindow.h"
+#include "uicommon/owncolours.h"
 #include "uicommon/placement.h"
+#include "tests/support/dark_palette.h"
 #include "tests/support/desktop_look.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/x_desktop.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QElapsedTimer>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <ostream>
 
 
@@ -343,6 +357,168 @@ TEST(ScreenPlace, TheSimulatorStoredBeyondTheScreenOpensWhollyOnIt)
     EXPECT_EQ(frame.bottomRight(), area.bottomRight())
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
+
+// The wiring page's diagrams are tables of text: they are found by the part they all name.
+QList<QTextTable *> diagrams(QTextDocument *document)
+{
+    QList<QTextTable *> found;
+    QList<QTextFrame *> frames{document->rootFrame()};
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeFirst();
+        frames += frame->childFrames();
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        QTextCursor all(document);
+        all.setPosition(table->firstPosition());
+        all.setPosition(table->lastPosition(), QTextCursor::KeepAnchor);
+        if (all.selectedText().contains(QLatin1String("PC817")))
+            found << table;
+    }
+    return found;
+}
+
+// Every block of text inside a table, its nested tables' too.
+QList<QTextBlock> blocksOf(const QTextTable *table)
+{
+    QList<QTextBlock> blocks;
+    for (QTextBlock block = table->document()->findBlock(table->firstPosition());
+         block.isValid() && block.position() <= table->lastPosition(); block = block.next())
+        blocks << block;
+    return blocks;
+}
+
+// The pixel size most of the page's running text outside tables is drawn at.
+int bodyPixelSize(QTextDocument *document)
+{
+    std::map<int, int> characters;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (QTextCursor(block).currentTable())
+            continue;
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            for (const QGlyphRun &run : fragment.fragment().glyphRuns())
+                characters[int(run.rawFont().pixelSize())] += int(run.glyphIndexes().size());
+    }
+    int most = 0;
+    int size = 0;
+    for (const auto &[pixels, count] : characters)
+        if (count > most)
+            std::tie(most, size) = std::tie(count, pixels);
+    return size;
+}
+
+// A dark desktop theme for as long as it lives.
+class Theme
+{
+public:
+    explicit Theme(bool dark) : m_palette(QApplication::palette())
+    {
+        if (dark)
+            QApplication::setPalette(darkPalette(false));
+    }
+    ~Theme() { QApplication::setPalette(m_palette); }
+    Theme(const Theme &) = delete;
+    Theme &operator=(const Theme &) = delete;
+
+private:
+    QPalette m_palette;
+};
+
+class WiringPage : public ::testing::TestWithParam<std::tuple<const char *, int, bool>>
+{
+};
+
+// The help window shows the wiring page whole at every font size and theme: no sideways
+// scrolling, the diagrams' labels at least as large as the running text, readable against
+// their background, and in the windows' language.
+TEST_P(WiringPage, FitsTheHelpWindowAndReadsInEveryThemeAndLanguage)
+{
+    const std::unique_ptr<XDesktop> &x = testDesktop();
+    if (!x)
+        GTEST_SKIP() << "no X server with a window manager: " << XDesktop::why().toStdString();
+    const auto &[language, points, dark] = GetParam();
+    const bool german = language == std::string("de");
+    const DesktopLanguage texts(QString::fromLatin1(language));
+    ASSERT_EQ(texts.installed(), german);
+    const DesktopFonts fonts(points);
+    const Theme theme(dark);
+    Desktop desktop;
+    desktop.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop.form, 30000));
+    HelpWindow &help = desktop.form.helpWindow();
+    help.showPage("wiring.html");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help, 30000));
+    ASSERT_TRUE(framed(&help));
+    ASSERT_TRUE(settled(&help));
+    auto *browser = help.findChild<QTextBrowser *>(QStringLiteral("HelpBrowser"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(help.page().toLocalFile().endsWith(QLatin1String("/de/wiring.html")), german);
+
+    QTextDocument *document = browser->document();
+    EXPECT_EQ(browser->horizontalScrollBar()->maximum(), 0)
+        << "the page is " << document->size().width() << " px wide in a view of "
+        << browser->viewport()->width() << " px";
+    const QList<QTextTable *> tables = diagrams(document);
+    ASSERT_GE(tables.size(), 2) << "the circuit and the optocoupler's pins";
+    // The picture shows the circuit.
+    browser->verticalScrollBar()->setValue(
+        int(document->documentLayout()->frameBoundingRect(tables[0]).top()));
+    const QString picture = QStringLiteral("%1/wiring/%2pt_%3_%4.png")
+                                .arg(QStringLiteral(QEB_SCREEN_PICTURES))
+                                .arg(points)
+                                .arg(QLatin1String(language))
+                                .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    QDir().mkpath(QFileInfo(picture).path());
+    help.grab().save(picture);
+    const int body = bodyPixelSize(document);
+    ASSERT_GT(body, 0);
+    const QPalette palette = browser->palette();
+    QString words;
+    for (QTextTable *table : tables) {
+        const QColor lines = table->format().borderBrush().color();
+        EXPECT_GE(contrastRatio(lines, palette.color(QPalette::Base)), kShapeContrast)
+            << "the diagram's lines " << lines.name().toStdString();
+        for (const QTextBlock &block : blocksOf(table)) {
+            words += block.text() + QLatin1Char(' ');
+            const QTextTableCell cell = table->cellAt(block.position());
+            const QBrush cellBrush = cell.format().background();
+            const QColor ground = cellBrush.style() != Qt::NoBrush
+                                      ? cellBrush.color()
+                                      : palette.color(QPalette::Base);
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (fragment.text().trimmed().isEmpty())
+                    continue;
+                const QBrush ink = fragment.charFormat().foreground();
+                const QColor text =
+                    ink.style() != Qt::NoBrush ? ink.color() : palette.color(QPalette::Text);
+                EXPECT_GE(contrastRatio(text, ground), kTextContrast)
+                    << fragment.text().toStdString() << ": " << text.name().toStdString()
+                    << " on " << ground.name().toStdString();
+                for (const QGlyphRun &run : fragment.glyphRuns())
+                    EXPECT_GE(run.rawFont().pixelSize(), body)
+                        << fragment.text().toStdString() << " against running text of " << body
+                        << " px";
+            }
+        }
+    }
+    // The labels speak the page's language.
+    for (const char *english : {"anode", "cathode", "collector", "emitter", "resistor",
+                                "contact", "solder side", "socket"})
+        EXPECT_NE(words.contains(QLatin1String(english)), german) << english;
+    for (const char *deutsch : {"Anode", "Kathode", "Kollektor", "Emitter", "Widerstand",
+                                "Kontakt", "Lötseite", "Buchse"})
+        EXPECT_EQ(words.contains(QString::fromUtf8(deutsch)), german) << deutsch;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, WiringPage,
+                         ::testing::Combine(::testing::ValuesIn(kLanguages),
+                                            ::testing::ValuesIn(kPointSizes), ::testing::Bool()),
+                         [](const auto &param) {
+                             return std::to_string(std::get<1>(param.param)) + "pt_" +
+                                    std::get<0>(param.param) +
+                                    (std::get<2>(param.param) ? "_dark" : "_light");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ScreenFit,
                          ::testing::Combine(::testing::ValuesIn(kLanguages),

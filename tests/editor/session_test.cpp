@@ -434,7 +434,7 @@ TEST_F(OtherWindows, ALineThatDoesNotDecodeShowsTheErrorAndNoPushList)
     click(form.TextBtn);
     EXPECT_FALSE(pushList.isVisible());
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Line 1: 'x' is not a valid integer value.");
+    EXPECT_EQ(dialogs.messages[0].text, "Address 00: 'x' is not a valid integer value.");
 }
 
 TEST_F(OtherWindows, PushListFollowsTheMainWindowOnTop)

@@ -45,6 +45,17 @@ TEST_F(AboutWindow, ShowsTheVersionBeforeItIsFirstShown)
     EXPECT_FALSE(m_window.isVisible());
 }
 
+// The version label keeps its fixed text; the notice says which build this is and its licence.
+TEST_F(AboutWindow, TheNoticeNamesTheBuildsVersionAndTheLicence)
+{
+    const QString notice = m_window.findChild<QPlainTextEdit *>("Memo1")->toPlainText();
+    EXPECT_TRUE(notice.startsWith("QEB Programmer " QEB_VERSION " is free software under the GNU "
+                                  "General Public License, version 3 or (at your option) any "
+                                  "later version (GPL-3.0-or-later)"))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains("\n\nQEB Programmer writes, simulates and transfers programs"));
+}
+
 // Also while the notice has the focus: OK is the default button, not only the focused one.
 TEST_F(AboutWindow, EnterClosesIt)
 {

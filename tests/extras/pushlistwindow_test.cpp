@@ -7,12 +7,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QDir>
-#include <QPrintPreviewDialog>
 #include <QFile>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,7 +202,7 @@ TEST_F(PushListWindow, ALineThatDoesNotDecodeKeepsTheWindowHidden)
 {
     EXPECT_FALSE(m_window.showFor({"00  13  Port 3", "01  1X  bad"}));
     EXPECT_FALSE(m_window.isVisible());
-    EXPECT_EQ(m_dialogs.texts(), QStringList{"Line 2: 'X' is not a valid integer value."});
+    EXPECT_EQ(m_dialogs.texts(), QStringList{"Address 01: 'X' is not a valid integer value."});
 }
 
 TEST_F(PushListWindow, OnlyItsCloseButtonLeavesStayOnTop)

@@ -148,8 +148,8 @@ TEST_F(Worksheet, ALineThatDoesNotDecodeIsReportedAndNothingIsMade)
     m_dialogs.fileNames = {m_dir.filePath("bad.pdf")};
     m_sheets.exportAction()->trigger();
     m_sheets.printAction()->trigger();
-    EXPECT_EQ(m_dialogs.texts(), (QStringList{"Line 2: 'X' is not a valid integer value.",
-                                              "Line 2: 'X' is not a valid integer value."}));
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{"Address 01: 'X' is not a valid integer value.",
+                                              "Address 01: 'X' is not a valid integer value."}));
     EXPECT_TRUE(m_dialogs.dialogs.empty()) << "no name is asked for a sheet that cannot be made";
     EXPECT_FALSE(m_window.findChild<QPrintPreviewDialog *>("PrintPreview"));
 }

@@ -168,6 +168,54 @@ TEST(InterfaceLanguage, FirstUiLanguageThatIsEnglishOrHasACatalogueWins)
     }
 }
 
+// The windows' language from the variables, as every gettext program on the desktop reads
+// them: the C and POSIX locales mean no translation, whatever LANGUAGE says.
+TEST(InterfaceLanguage, TheEnvironmentChoosesAsGettextDoes)
+{
+    struct Case
+    {
+        LocaleEnvironment environment; // LC_ALL, LC_MESSAGES, LANG, LANGUAGE
+        const char *chosen;
+    };
+    const QString c = QStringLiteral("C");
+    const QString posix = QStringLiteral("POSIX");
+    const QString cUtf8 = QStringLiteral("C.UTF-8");
+    const QString de = QStringLiteral("de_DE.UTF-8");
+    const QString us = QStringLiteral("en_US.UTF-8");
+    const QString deEn = QStringLiteral("de:en");
+    const Case cases[] = {
+        {{{}, {}, c, deEn}, "en"},
+        {{{}, {}, posix, deEn}, "en"},
+        {{{}, {}, {}, deEn}, "en"}, // no locale at all is the C locale
+        {{c, {}, de, deEn}, "en"},  // LC_ALL first
+        {{posix, {}, de, {}}, "en"},
+        {{{}, c, de, deEn}, "en"}, // then LC_MESSAGES
+        {{{}, {}, cUtf8, deEn}, "de"},
+        {{{}, {}, cUtf8, {}}, "en"},
+        {{cUtf8, {}, c, QStringLiteral("de")}, "de"},
+        {{{}, {}, de, {}}, "de"},
+        {{{}, {}, QStringLiteral("de_AT"), {}}, "de"},
+        {{{}, {}, de, QStringLiteral("en")}, "en"}, // LANGUAGE before the locale
+        {{{}, {}, us, deEn}, "de"},
+        {{{}, {}, us, QStringLiteral("fr:de")}, "de"},
+        {{{}, {}, us, QStringLiteral("::")}, "en"},
+        {{{}, de, c, {}}, "de"},
+        {{us, de, de, {}}, "en"},
+        {{de, c, c, {}}, "de"},
+        {{{}, {}, QStringLiteral("fr_FR.UTF-8"), {}}, "en"},
+        // Whatever the variables hold: only the first entries count, and no name of any size.
+        {{{}, {}, us, QStringLiteral("fr:").repeated(200000) + QStringLiteral("de")}, "en"},
+        {{{}, {}, us, QStringLiteral("d").repeated(100) + QStringLiteral(":de")}, "de"},
+        {{{}, {}, QStringLiteral("de_DE").repeated(1000), QStringLiteral("de")}, "en"},
+    };
+    for (const Case &t : cases) {
+        const LocaleEnvironment &e = t.environment;
+        EXPECT_EQ(interfaceLanguageFor(uiLanguagesOf(e)), QString::fromLatin1(t.chosen))
+            << "LC_ALL=" << e.lcAll.toStdString() << " LC_MESSAGES=" << e.lcMessages.toStdString()
+            << " LANG=" << e.lang.toStdString() << " LANGUAGE=" << e.language.toStdString();
+    }
+}
+
 // Scripts parse the tool's output: a German desktop must not change a byte of it.
 TEST(CommandLineTool, StaysEnglishUnderAGermanLocale)
 {

@@ -20,13 +20,14 @@ share/mime/packages/$id.xml
 share/metainfo/$id.metainfo.xml
 share/man/man1/qeb.1.gz
 share/man/man1/qeb-programmer.1.gz
+share/bash-completion/completions/qeb
 share/doc/qeb-programmer/copyright
 share/doc/qeb-programmer/changelog.gz
+share/lintian/overrides/qeb-programmer
 share/doc/qeb-programmer/manual/index.html
 share/doc/qeb-programmer/manual/instructions.html
 share/doc/qeb-programmer/manual/manual.css
 share/doc/qeb-programmer/manual/wiring.html
-share/doc/qeb-programmer/manual/wiring.svg
 share/doc/qeb-programmer/manual/de/index.html
 share/doc/qeb-programmer/manual/de/instructions.html
 share/doc/qeb-programmer/manual/de/wiring.html

@@ -45,6 +45,11 @@ for program in qeb qeb-programmer; do
         has "$text" "$words" || fail "$program.1 lacks '$words'"
     done
 done
+# The desktop program's page tells where help is, its keys and how the language is chosen.
+text=$(plain qeb-programmer)
+for words in "KEYS" "F1" "F5" "F7" "Ctrl+U" "F10" "manual/de/" "LANGUAGE" "LC_ALL" "POSIX"; do
+    has "$text" "$words" || fail "qeb-programmer.1 lacks '$words'"
+done
 desktop_options=$("$desktop" --help | sed -n 's/^  \(-[^ ].*\)$/\1/p' |
     grep -o -- '--*[A-Za-z][A-Za-z-]*' || true)
 for option in $desktop_options; do

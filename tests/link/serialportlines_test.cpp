@@ -152,7 +152,9 @@ TEST(OpenFailureText, PermissionProblemsSayWhoMayOpenTheDeviceAndWhatLetsTheUser
     const QString rule =
         "A udev rule gives the device to the group \"dialout\": put SUBSYSTEM==\"tty\", "
         "KERNEL==\"ttyUSB0\", GROUP=\"dialout\", MODE=\"0660\" in "
-        "/etc/udev/rules.d/70-qeb-serial.rules and plug the device in again";
+        "/etc/udev/rules.d/70-qeb-serial.rules and apply it with sudo udevadm control --reload "
+        "&& sudo udevadm trigger --name-match=/dev/ttyUSB0 (a USB adapter may be plugged in "
+        "again instead)";
     const struct
     {
         DeviceAccess access;
@@ -189,6 +191,15 @@ TEST(OpenFailureText, PermissionProblemsSayWhoMayOpenTheDeviceAndWhatLetsTheUser
                                   "Permission denied", c.access),
                   c.message);
     }
+    // A built-in port cannot be plugged in again: the rule is applied to it by name.
+    EXPECT_EQ(openFailureText("COM1 (/dev/ttyS0)", "/dev/ttyS0", QSerialPort::PermissionError,
+                              "Permission denied", {true, "root", false, "root", "alice", true}),
+              "Cannot open COM1 (/dev/ttyS0): permission denied; only root may open the device, "
+              "no group may. A udev rule gives the device to the group \"dialout\": put "
+              "SUBSYSTEM==\"tty\", KERNEL==\"ttyS0\", GROUP=\"dialout\", MODE=\"0660\" in "
+              "/etc/udev/rules.d/70-qeb-serial.rules and apply it with sudo udevadm control "
+              "--reload && sudo udevadm trigger --name-match=/dev/ttyS0 (a USB adapter may be "
+              "plugged in again instead)");
 }
 
 } // namespace

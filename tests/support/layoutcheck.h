@@ -139,12 +139,12 @@ inline void checkText(const QWidget *widget, QStringList &problems)
                 problems << tooSmall(widget, text, needed, room.size());
         }
     } else if (const auto *grid = qobject_cast<const CommandGrid *>(widget)) {
-        QFont bold = grid->font();
+        QFont bold = grid->cellFont();
         bold.setBold(true);
         for (int row = 0; row < kGridRowCount; ++row) {
             for (int column = 0; column < kGridColumnCount; ++column) {
                 const QString text = QString::fromStdString(cellText(column, row));
-                const QFontMetrics cellMetrics(row == 1 && column > 0 ? bold : grid->font());
+                const QFontMetrics cellMetrics(row == 1 && column > 0 ? bold : grid->cellFont());
                 const QRect cell = grid->cellRect(column, row);
                 const QSize needed(cellMetrics.horizontalAdvance(text), cellMetrics.height());
                 if (!fits(needed, cell.size()))

@@ -1,8 +1,10 @@
 #include "editor/grid/commandgrid.h"
 #include "model/commandtable.h"
 #include "model/instructionset.h"
+#include "uicommon/fontscale.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -147,16 +150,63 @@ TEST_F(CommandGridTest, DrawsHeadersValuesAndTheSelection)
 // The cells are sized for Tahoma; whatever font stands in, no text may be cut off.
 TEST_F(CommandGridTest, EveryCellTextFitsItsCell)
 {
-    QFont bold = grid->font();
+    QFont bold = grid->cellFont();
     bold.setBold(true);
     for (int row = 0; row < kGridRowCount; ++row) {
         for (int column = 0; column < kGridColumnCount; ++column) {
-            const QFontMetrics metrics(row == 1 && column > 0 ? bold : grid->font());
+            const QFontMetrics metrics(row == 1 && column > 0 ? bold : grid->cellFont());
             const QString text = QString::fromStdString(cellText(column, row));
             EXPECT_LE(2 + metrics.horizontalAdvance(text), columnWidth(column))
                 << text.toStdString();
         }
     }
+}
+
+// The factor on the design sizes at which every text of the cells fits in font.
+double factorFor(const QFont &font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    double factor = 0;
+    for (int row = 0; row < kGridRowCount; ++row) {
+        for (int column = 0; column < kGridColumnCount; ++column) {
+            const QFontMetrics metrics(row == 1 && column > 0 ? bold : font);
+            const QString text = QString::fromStdString(cellText(column, row));
+            factor = std::max(factor, double(metrics.horizontalAdvance(text) + 1) /
+                                          (columnWidth(column) - 2));
+        }
+    }
+    return factor;
+}
+
+// At every desktop font size the cells' face is narrowed only as far as their texts need (not at
+// all where they fit, at most to three quarters), and the grid is laid out, before it is first
+// drawn, for what its texts need in that face.
+TEST(CommandGridFace, IsNarrowedOnlyAsFarAsTheCellsNeedAndLaidOutForIt)
+{
+    const QFont desktop = QApplication::font();
+    for (const int points : {7, 8, 9, 10, 11, 12, 14, 16, 20}) {
+        SCOPED_TRACE(points);
+        QFont font = desktop;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        CommandGrid grid;
+        const double factor = grid.scale();
+        QFont face = grid.cellFont();
+        const double own = FontScale(font).factor();
+        const int stretch = face.stretch() == 0 ? 100 : face.stretch();
+        EXPECT_GE(stretch, 75);
+        EXPECT_LE(stretch, 100);
+        if (stretch > 75) {
+            EXPECT_LE(factorFor(face), own) << "stretch " << stretch;
+        }
+        if (stretch < 100) {
+            face.setStretch(stretch + 1);
+            EXPECT_GT(factorFor(face), own) << "stretch " << stretch + 1 << " fits too";
+        }
+        EXPECT_DOUBLE_EQ(factor, std::max(own, factorFor(grid.cellFont())));
+    }
+    QApplication::setFont(desktop);
 }
 
 TEST_F(CommandGridTest, LeftClickPicksTheCellsCommandAndValue)
