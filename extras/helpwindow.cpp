@@ -4,8 +4,10 @@
 #include "uicommon/messages.h"
 #include "uicommon/placement.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
@@ -30,11 +32,60 @@ QSize sizeFor(const QFontMetrics &metrics, const QRect &screen)
     return size;
 }
 
+// The pages' browser: every page, picture and style sheet a page names comes through the
+// reader, never straight from the file system.
+class ManualView final : public QTextBrowser
+{
+public:
+    ManualView(const ManualReader &reader, QWidget *parent) : QTextBrowser(parent), m_reader(reader)
+    {
+    }
+
+protected:
+    void doSetSource(const QUrl &url, QTextDocument::ResourceType type) override
+    {
+        m_loading = url;
+        QTextBrowser::doSetSource(url, type);
+    }
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        // Names in a page are relative to it.
+        const QUrl url = m_loading.resolved(name);
+        const bool page = type == QTextDocument::HtmlResource;
+        const ManualReader::Read read = page ? m_reader.page(url) : m_reader.part(url);
+        if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
+            return QString::fromUtf8(read.bytes);
+        if (read.ok())
+            return read.bytes;
+        // Something, never nothing: the document would read the name itself.
+        if (type == QTextDocument::ImageResource) {
+            QImage none(1, 1, QImage::Format_ARGB32);
+            none.fill(Qt::transparent);
+            return none;
+        }
+        return QByteArray(" ");
+    }
+
+private:
+    const ManualReader &m_reader;
+    QUrl m_loading;
+};
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
 } // namespace
 
 HelpWindow::HelpWindow(QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Window), m_browser(new QTextBrowser(this)),
-      m_back(new QPushButton(tr("Back"), this)), m_forward(new QPushButton(tr("Forward"), this)),
+    : QWidget(mainWindow, Qt::Window),
+      m_folders(manualFolders(QCoreApplication::applicationDirPath())),
+      m_browser(new ManualView(m_reader, this)), m_back(new QPushButton(tr("Back"), this)),
+      m_forward(new QPushButton(tr("Forward"), this)),
       m_contents(new QPushButton(tr("Contents"), this)),
       m_inBrowser(new QPushButton(tr("Open in browser"), this)),
       m_open([](const QUrl &url) { return QDesktopServices::openUrl(url); })
@@ -73,10 +124,12 @@ HelpWindow::HelpWindow(QWidget *mainWindow)
 
 void HelpWindow::showPage(const char *page)
 {
-    const QString path = manualPathOrReport(page);
+    const QString path = manualPathOrReport(m_folders, page);
     if (path.isEmpty())
         return;
-    m_browser->setSource(QUrl::fromLocalFile(path));
+    m_reader = ManualReader(manualFolder(m_folders));
+    if (!openPage(QUrl::fromLocalFile(path)))
+        return;
     if (!isVisible()) {
         const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
         resize(sizeFor(fontMetrics(), screen ? screen->availableGeometry() : QRect()));
@@ -108,14 +161,25 @@ void HelpWindow::handToBrowser(const QUrl &url)
                          .arg(url.isLocalFile() ? url.toLocalFile() : url.toString()));
 }
 
+bool HelpWindow::openPage(const QUrl &url)
+{
+    // Read once here to tell the user why not; the view reads it again as it shows it.
+    const ManualReader::Read read = m_reader.page(url);
+    if (!read.ok()) {
+        ShowErrorBox(read.failure);
+        return false;
+    }
+    m_browser->setSource(url);
+    return true;
+}
+
 void HelpWindow::followLink(const QUrl &link)
 {
     const QUrl target = page().resolved(link);
-    if (target.isLocalFile() && target.toLocalFile().endsWith(QLatin1String(".html"))) {
-        m_browser->setSource(target);
-        return;
-    }
-    handToBrowser(target);
+    if (isWebAddress(target))
+        handToBrowser(target);
+    else
+        openPage(target);
 }
 
 void HelpWindow::updateButtons()

@@ -2,7 +2,11 @@
 
 // The user manual and the instruction reference inside the program: the installed pages in a
 // browser of the program's own, so help opens on any desktop, with or without a web browser.
+// It shows only what ManualReader lets it read, and hands only web addresses to the desktop.
 
+#include "extras/manualreader.h"
+
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -24,6 +28,8 @@ public:
     explicit HelpWindow(QWidget *mainWindow = nullptr);
 
     void setUrlOpener(UrlOpener opener) { m_open = std::move(opener); }
+    // Where the manual may lie (manualFolders of this program unless set).
+    void setManualFolders(const QStringList &folders) { m_folders = folders; }
 
     // Shows a page of the manual (kManualStartPage, kManualInstructionPage) in the windows'
     // language, brings the window to the front; reports a manual that cannot be found.
@@ -35,11 +41,15 @@ public:
     void openInBrowser();
 
 private:
+    // Shows a page of the manual; false after telling the user why it cannot be shown.
+    bool openPage(const QUrl &url);
     void followLink(const QUrl &link);
     // The desktop's browser shows url; a desktop without one is reported.
     void handToBrowser(const QUrl &url);
     void updateButtons();
 
+    QStringList m_folders;
+    ManualReader m_reader;
     QTextBrowser *m_browser;
     QPushButton *m_back;
     QPushButton *m_forward;

@@ -44,7 +44,17 @@ QString manualLanguage()
 
 QString manualPath(const QString &page)
 {
-    const QStringList folders = manualFolders(QCoreApplication::applicationDirPath());
+    return manualPath(manualFolders(QCoreApplication::applicationDirPath()), page);
+}
+
+QString manualFolder(const QStringList &folders)
+{
+    const QString start = findManualPage(folders, QString::fromLatin1(kManualStartPage));
+    return start.isEmpty() ? QString() : QFileInfo(start).path();
+}
+
+QString manualPath(const QStringList &folders, const QString &page)
+{
     const QString language = manualLanguage();
     if (language != QLatin1String(kEnglish)) {
         const QString translated = findManualPage(folders, language + QLatin1Char('/') + page);
@@ -56,7 +66,12 @@ QString manualPath(const QString &page)
 
 QString manualPathOrReport(const char *page)
 {
-    const QString path = manualPath(QString::fromLatin1(page));
+    return manualPathOrReport(manualFolders(QCoreApplication::applicationDirPath()), page);
+}
+
+QString manualPathOrReport(const QStringList &folders, const char *page)
+{
+    const QString path = manualPath(folders, QString::fromLatin1(page));
     if (path.isEmpty())
         ShowErrorBox(QCoreApplication::translate("qeb::TFormAbout",
                                                  "Cannot find the user manual page \"%1\"")

@@ -5,6 +5,7 @@
 #include "uicommon/fontscale.h"
 #include "uicommon/messages.h"
 #include "uicommon/placement.h"
+#include "uicommon/screenroom.h"
 #include "uicommon/standardicons.h"
 #include "model/programcheck.h"
 #include "model/pushlist.h"
@@ -16,8 +17,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace qeb {
 namespace {
@@ -103,6 +106,11 @@ TFormPushList::TFormPushList(QWidget *mainWindow)
         menu->popup(m_memo->viewport()->mapToGlobal(at));
     });
     connect(m_print, &QAction::triggered, this, &TFormPushList::PrintClick);
+
+    // No frame assumed: the room changes, and the window is fitted, as soon as it is framed.
+    m_room = new ScreenRoom(this, QMargins());
+    connect(m_room, &ScreenRoom::changed, this, &TFormPushList::fitToScreen);
+
     connect(m_save, &QPushButton::clicked, this, &TFormPushList::SaveBtnClick);
     connect(m_close, &QPushButton::clicked, this, &TFormPushList::CloseBtnClick);
 }
@@ -143,6 +151,23 @@ void TFormPushList::FormShow()
     // At a large desktop font the design size may be taller than a small screen.
     resize(size().boundedTo(roomOnScreen(this)));
     centreOnParent(this);
+    m_placing = !isFramed(this);
+}
+
+void TFormPushList::fitToScreen()
+{
+    if (!isVisible())
+        return;
+    resize(size().boundedTo(m_room->room()));
+    // The window manager may frame it elsewhere than asked and so push it past the screen's
+    // edge; where the user moves it later is the user's to choose.
+    if (m_placing && isFramed(this) && screen() && windowHandle()) {
+        m_placing = false;
+        const QRect frame = outerGeometry(this);
+        const QPoint kept = keptOnScreen(frame.topLeft(), frame.size(), screen()->availableGeometry());
+        if (kept != frame.topLeft())
+            windowHandle()->setFramePosition(kept);
+    }
 }
 
 void TFormPushList::SaveBtnClick()

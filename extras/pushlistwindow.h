@@ -19,6 +19,8 @@ namespace qeb {
 // The push list of a listing with its header in the windows' language.
 PushList shownPushList(const Lines &listing);
 
+class ScreenRoom;
+
 // Shows the push list of a listing; created once at start and only shown and hidden.
 class TFormPushList final : public QDialog
 {
@@ -45,6 +47,8 @@ protected:
 
 private:
     void FormShow();
+    // Keeps the window to the room its screen has, once framed and whenever that room changes.
+    void fitToScreen();
 
     QPlainTextEdit *m_memo;
     QPushButton *m_save;
@@ -53,6 +57,9 @@ private:
     Lines m_text;
     QString m_program;
     std::function<bool()> m_stayOnTop;
+    ScreenRoom *m_room;
+    // Shown, but not yet framed by the window manager: its place is still a guess.
+    bool m_placing = false;
 };
 
 } // namespace qeb

@@ -127,10 +127,11 @@ std::string randomSuffix()
     return suffix;
 }
 
-// The temporary name a save of the file called name uses: .NAME.XXXXXX.
+// The temporary name a save of the file called name uses: .NAME.qeb-tmp-XXXXXX. The mark
+// in the middle is the program's own, so no file of the user's is ever taken for one.
 std::string temporaryName(const std::string &name, const std::string &suffix)
 {
-    return "." + name + "." + suffix;
+    return "." + name + ".qeb-tmp-" + suffix;
 }
 
 bool isTemporaryOf(const std::string &entry, const std::string &name)
@@ -499,8 +500,8 @@ void removeStaleTemporaries(const std::string &target)
     ::closedir(folder);
 }
 
-// A temporary file beside target that no one else has: .NAME.XXXXXX, created with the usual
-// permissions (0666 less the umask).
+// A temporary file beside target that no one else has: .NAME.qeb-tmp-XXXXXX, created with
+// the usual permissions (0666 less the umask).
 int createTemporary(const std::string &target, std::string &temporary)
 {
     const std::string folder = folderPrefix(target);
@@ -514,34 +515,121 @@ int createTemporary(const std::string &target, std::string &temporary)
     return -1;
 }
 
+// A file with no name yet in target's folder: a save killed while writing it leaves nothing
+// behind. -1 where the system or the file system has no such files (or refuses one for any
+// other reason: the named temporary file then tells the user why).
+int createUnnamed(const std::string &target)
+{
+#ifdef O_TMPFILE
+    return ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+    Q_UNUSED(target);
+    return -1;
+#endif
+}
+
+// Gives the unnamed file fd a temporary name beside target, just before it replaces target.
+// Through /proc as any user may; without /proc only with the right to link any file.
+bool nameUnnamed(int fd, const std::string &target, std::string &temporary)
+{
+#ifdef Q_OS_LINUX
+    const std::string folder = folderPrefix(target);
+    const std::string name = target.substr(folder.size());
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder + temporaryName(name, randomSuffix());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno == EEXIST)
+            continue;
+        if (::linkat(fd, "", AT_FDCWD, temporary.c_str(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(target);
+    Q_UNUSED(temporary);
+#endif
+    return false;
+}
+
+// Gives the file the old one's owner and permissions where it may, writes data and syncs it.
+bool fill(int fd, const struct stat *old, const std::string &data)
+{
+    if (old) {
+        // Best effort: a plain user cannot give a file away, and then it becomes theirs.
+        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
+            [[maybe_unused]] const int given = ::fchown(fd, old->st_uid, old->st_gid);
+        }
+        ::fchmod(fd, old->st_mode & 07777);
+    }
+    return writeAll(fd, data) && ::fsync(fd) == 0;
+}
+
+// Writes data into a named temporary file beside target; the failure message, if any.
+std::optional<std::string> writeNamed(const std::string &path, const std::string &target,
+                                      const struct stat *old, const std::string &data,
+                                      std::string &temporary)
+{
+    Descriptor file(createTemporary(target, temporary));
+    if (!file.valid())
+        return createFailure(path, errno);
+    if (!fill(file.get(), old, data) || !file.close()) {
+        ::unlink(temporary.c_str());
+        return writeError();
+    }
+    return std::nullopt;
+}
+
+// Writes data into an unnamed file and names it temporary. False when that cannot be done
+// here (no such files, no way to name one): the named way is taken then. A write that fails is
+// final (error set): it would fail the same way in a named file.
+bool writeUnnamed(const std::string &target, const struct stat *old, const std::string &data,
+                  std::string &temporary, std::optional<std::string> &error)
+{
+    Descriptor file(createUnnamed(target));
+    if (!file.valid())
+        return false;
+    if (!fill(file.get(), old, data)) {
+        error = writeError();
+        return true;
+    }
+    if (!nameUnnamed(file.get(), target, temporary))
+        return false;
+    if (!file.close()) {
+        ::unlink(temporary.c_str());
+        error = writeError();
+    }
+    return true;
+}
+
 std::optional<std::string> replace(const std::string &path, const std::string &target,
                                    const struct stat *old, const std::string *data)
 {
     removeStaleTemporaries(target);
     std::string temporary;
-    Descriptor file(createTemporary(target, temporary));
-    if (!file.valid())
-        return createFailure(path, errno);
     if (!data) {
+        // A trial: what a write makes first, made and removed again (an unnamed file vanishes
+        // as it is closed).
+        if (Descriptor(createUnnamed(target)).valid())
+            return std::nullopt;
+        Descriptor file(createTemporary(target, temporary));
+        if (!file.valid())
+            return createFailure(path, errno);
         ::unlink(temporary.c_str());
         return std::nullopt;
     }
-    if (old) {
-        // The replacement keeps the old file's owner and permissions where it may.
-        // Best effort: a plain user cannot give a file away, and then it becomes theirs.
-        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
-            [[maybe_unused]] const int given = ::fchown(file.get(), old->st_uid, old->st_gid);
-        }
-        ::fchmod(file.get(), old->st_mode & 07777);
-    }
-    if (!writeAll(file.get(), *data) || ::fsync(file.get()) != 0 || !file.close()) {
-        ::unlink(temporary.c_str());
-        return writeError();
-    }
+    std::optional<std::string> error;
+    if (!writeUnnamed(target, old, *data, temporary, error))
+        error = writeNamed(path, target, old, *data, temporary);
+    if (error)
+        return error;
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
+        const int cause = errno;
         ::unlink(temporary.c_str());
-        return createFailure(path, error);
+        return createFailure(path, cause);
     }
     // The new name reaches the disk with the folder; a failure here no longer loses data.
     Descriptor folder(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -48,12 +48,15 @@ inline constexpr const char *kStreamWriteError =
 enum class SpecialTarget { Refuse, WriteInto };
 
 // Writes lines with CR LF. A regular file (or a new one) is replaced only once every byte is
-// written and synced to the disk, through a temporary file .NAME.XXXXXX in the same folder that
-// a failure removes again, so a failure leaves an existing file byte for byte as it was. An
-// existing file the user may not write is refused as "Permission denied", as other editors do,
-// though the folder would let it be replaced. Temporary files of this target that an earlier
-// save, killed half way, left behind (older than kStaleTemporarySeconds, the user's own) are
-// removed. Returns the failure message, if any: "Cannot create file "%s". %s" or
+// written and synced to the disk, through a temporary file in the same folder that a failure
+// removes again, so a failure leaves an existing file byte for byte as it was. Where the
+// system and the file system allow, that file has no name until just before it replaces the
+// target, so a save killed half way leaves nothing behind; elsewhere it is named
+// .NAME.qeb-tmp-XXXXXX from the start. An existing file the user may not write is refused as
+// "Permission denied", as other editors do, though the folder would let it be replaced.
+// Temporary files of this target that an earlier save, killed half way, left behind (named so,
+// older than kStaleTemporarySeconds, the user's own regular files) are removed; nothing else
+// is. Returns the failure message, if any: "Cannot create file "%s". %s" or
 // "Stream write error".
 std::optional<std::string> writeTextFile(const std::string &path, const Lines &lines,
                                          SpecialTarget special = SpecialTarget::Refuse);

@@ -24,14 +24,15 @@ packages="cmake make g++ pkg-config libudev-dev
     dpkg-dev file"
 if [ $tests = yes ]; then
     # GoogleTest and Google Benchmark; an X server, a window manager and X tools for the
-    # tests that need a real desktop; GTKWave's vcd2fst and fst2vcd read the simulator's VCD
-    # files back and pdftotext (poppler-utils) the worksheets; the desktop's and Debian's
-    # validators; the MinGW-w64 cross compiler checks
-    # that every source still compiles for Windows.
+    # tests that need a real desktop; strace shows which files an installed program reads;
+    # GTKWave's vcd2fst and fst2vcd read the simulator's VCD files back and pdftotext
+    # (poppler-utils) the worksheets; bindfs mounts a file system without unnamed files
+    # (O_TMPFILE) for the save tests; the desktop's and Debian's validators; the MinGW-w64
+    # cross compiler checks that every source still compiles for Windows.
     packages="$packages
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb openbox xdotool wmctrl x11-utils
-    gtkwave poppler-utils
+    xvfb openbox xdotool wmctrl x11-utils strace
+    gtkwave poppler-utils bindfs
     desktop-file-utils appstream libxml2-utils lintian
     g++-mingw-w64-x86-64-posix"
 fi

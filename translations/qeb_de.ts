@@ -284,6 +284,21 @@
     </message>
 </context>
 <context>
+    <name>qeb::ManualReader</name>
+    <message>
+        <source>The help window shows only the files of the user manual: &quot;%1&quot; is none of them</source>
+        <translation>Das Hilfefenster zeigt nur die Dateien des Benutzerhandbuchs: &quot;%1&quot; gehört nicht dazu</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is larger than %2 KiB</source>
+        <translation>Die Datei &quot;%1&quot; ist größer als %2 KiB</translation>
+    </message>
+    <message>
+        <source>The page &quot;%1&quot; nests its parts more than %2 levels deep</source>
+        <translation>Die Seite &quot;%1&quot; verschachtelt ihre Teile tiefer als %2 Ebenen</translation>
+    </message>
+</context>
+<context>
     <name>qeb::PortDevices</name>
     <message>
         <source>no device</source>

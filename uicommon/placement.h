@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSize>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -32,17 +33,33 @@ inline QPoint keptOnScreen(const QPoint &topLeft, const QSize &size, const QRect
     return {x, y};
 }
 
+// The frame the window manager has put around window, as the windowing system tells it now;
+// none before it has one. QWidget::frameGeometry() may lag behind: it learns the frame only
+// from a move or resize, and a window framed where it was asked to stand gets neither.
+inline QMargins systemFrame(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (!frame.isNull())
+        return frame;
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+inline bool isFramed(const QWidget *window)
+{
+    return !systemFrame(window).isNull();
+}
+
 // The frame the window manager puts around window: its own once it has one, else its owner's.
 // A window just shown is framed a moment later, so placing it by its bare client area alone
 // would leave the title bar and borders out of the reckoning.
 inline QMargins frameMargins(const QWidget *window)
 {
     const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : window;
-    const QWidget *framed = window->frameGeometry() != window->geometry() ? window : owner;
-    const QRect outer = framed->frameGeometry();
-    const QRect inner = framed->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    return systemFrame(isFramed(window) ? window : owner);
 }
 
 // Moves window so that its frame, as frameMargins() reckons it, starts at topLeft. move() places
@@ -50,7 +67,7 @@ inline QMargins frameMargins(const QWidget *window)
 // the manager then builds the frame around the client area where it stands.
 inline void moveFrameTo(QWidget *window, const QPoint &topLeft)
 {
-    const bool framed = window->frameGeometry() != window->geometry();
+    const bool framed = isFramed(window);
     const QMargins frame = frameMargins(window);
     window->move(framed ? topLeft : topLeft + QPoint(frame.left(), frame.top()));
 }

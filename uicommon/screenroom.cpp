@@ -43,6 +43,9 @@ bool ScreenRoom::eventFilter(QObject *watched, QEvent *event)
             check();
             break;
         case QEvent::Move: // also where the window manager frames the window
+        // The frame may come without a move (the window stays where it was asked to be): a
+        // window manager activates a window it has framed.
+        case QEvent::WindowActivate:
             check();
             break;
         default:
@@ -66,10 +69,14 @@ void ScreenRoom::follow(QScreen *screen)
 
 void ScreenRoom::check()
 {
+    // Framing is told even where the owner's frame made the room come out the same: where the
+    // window manager put the frame is only known from then on.
     const QSize now = room();
-    if (now == m_told)
+    const bool framed = isFramed(m_window);
+    if (now == m_told && framed == m_toldFramed)
         return;
     m_told = now;
+    m_toldFramed = framed;
     emit changed();
 }
 

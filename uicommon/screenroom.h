@@ -2,8 +2,8 @@
 
 // The room a top-level window has on the screen it stands on, and word when that room may have
 // changed: the window went to another screen, that screen's available area changed (a panel
-// moved, the resolution changed), or the window manager framed the window. It follows the
-// system's events; nothing polls.
+// moved, the resolution changed), or the window manager framed the window (seen as the window
+// moves or is activated). It follows the system's events; nothing polls.
 
 #include <QMargins>
 #include <QObject>
@@ -43,6 +43,7 @@ private:
     QPointer<QScreen> m_screen;
     bool m_handleFollowed = false;
     QSize m_told;
+    bool m_toldFramed = false;
 };
 
 } // namespace qeb

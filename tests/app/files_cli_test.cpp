@@ -77,6 +77,30 @@ TEST_P(PushlistOut, FailsWithTheOldFileKeptOrWritesWithoutReplacing)
 
 INSTANTIATE_TEST_SUITE_P(Targets, PushlistOut, ::testing::ValuesIn(kAllTargets), targetCaseName);
 
+// The simulator's dump replaces its file as every other writer does, and leaves every other
+// name in the folder alone.
+class VcdOut : public ::testing::TestWithParam<OsTarget>
+{
+};
+
+TEST_P(VcdOut, ReplacesTheFileAndNothingElse)
+{
+    OsTargetFolder target(GetParam(), "trace.vcd", kOld);
+    if (target.skipReason())
+        GTEST_SKIP() << *target.skipReason();
+    const ProcessResult run = runProcess(
+        {kQeb, "sim", testFile("sim", "ports.qeb").toStdString(), "--quiet", "--vcd", target.path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFileBytes(target.path).rfind("$version", 0), 0u) << readFileBytes(target.path);
+    EXPECT_TRUE(target.sameNames()) << "no temporary file, no other name";
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, VcdOut,
+                         ::testing::Values(OsTarget::NonUtf8Name, OsTarget::LookAlikes,
+                                           OsTarget::NoUnnamedFiles),
+                         targetCaseName);
+
 TEST(PushlistStdout, DashAndDevStdoutPrintTheFileAndAnEmptyNameIsAUsageError)
 {
     const std::string program = fixturePath("good.qeb");
@@ -199,6 +223,40 @@ TEST(QebOutput, AReadOnlyTargetIsRefusedAndKept)
         ::unlink(target.c_str());
         EXPECT_EQ(folderNames(dir.path().toStdString()), std::vector<std::string>{"good.qeb"})
             << option << ": no temporary file";
+    }
+}
+
+// A user without root's rights replaces a file of their own as well: the new content is named
+// only through what any user may do, the file stays theirs, and nothing else is left.
+TEST(QebOutput, AUsersOwnFileIsReplacedWithNothingLeftBeside)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const std::string folder = dir.path().toStdString();
+    const std::string program = folder + "/good.qeb";
+    ASSERT_TRUE(writeFileBytes(program, readFileBytes(fixturePath("good.qeb"))));
+    for (const char *option : {"-o", "--vcd"}) {
+        const std::string target = folder + "/out.txt";
+        ASSERT_TRUE(writeFileBytes(target, kOld));
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(target.c_str(), kNobodyUid, kNobodyUid), 0);
+        }
+        const QStringList args =
+            std::string(option) == "-o"
+                ? QStringList{"pushlist", QString::fromStdString(program), "-o",
+                              QString::fromStdString(target)}
+                : QStringList{"sim", testFile("sim", "ports.qeb"), "--quiet", "--vcd",
+                              QString::fromStdString(target)};
+        const UserRun run = runAsUser(QString::fromStdString(kQeb), args,
+                                      QProcessEnvironment::systemEnvironment());
+        EXPECT_EQ(run.status, 0) << option << ": " << run.err;
+        EXPECT_NE(readFileBytes(target), kOld) << option;
+        struct stat info;
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, ::geteuid() == 0 ? kNobodyUid : ::geteuid()) << option;
+        EXPECT_EQ(folderNames(folder), (std::vector<std::string>{"good.qeb", "out.txt"}))
+            << option;
+        ::unlink(target.c_str());
     }
 }
 

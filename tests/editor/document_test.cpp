@@ -393,7 +393,7 @@ TEST_P(SaveToOsTarget, KeepsTheOldFileOnFailureAndNeverReplacesANode)
     }
 
     EXPECT_EQ(dialogs.texts(), target.expectedMessages(name));
-    if (kind == OsTarget::NonUtf8Name) {
+    if (!target.writeFails() && !target.isNode()) {
         EXPECT_FALSE(form.isModified());
         EXPECT_EQ(encodeFileName(form.documentFileName()), target.path);
         std::string saved;

@@ -16,6 +16,7 @@
 #include "tests/support/desktop_look.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/x_desktop.h"
+#include "uicommon/placement.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -67,13 +68,18 @@ struct Desktop
     }
 };
 
+// The frame as the windowing system tells it now (QWidget's own may lag behind).
+QRect frameOf(const QWidget *window)
+{
+    return outerGeometry(window);
+}
+
 // The frame is known once the window manager has put one around the window. A loaded machine
 // may take a while to get there; the wait ends as soon as it has.
 bool framed(const QWidget *window)
 {
     constexpr int kPatienceMs = 30000;
-    return QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); },
-                           kPatienceMs);
+    return QTest::qWaitFor([&] { return isFramed(window); }, kPatienceMs);
 }
 
 // The window manager answers a resize or a move a moment later: the frame has settled once it
@@ -81,16 +87,29 @@ bool framed(const QWidget *window)
 bool settled(const QWidget *window)
 {
     constexpr qint64 kStillMs = 300;
-    QRect last = window->frameGeometry();
+    QRect last = frameOf(window);
     QElapsedTimer still;
     still.start();
     return QTest::qWaitFor(
         [&] {
-            if (window->frameGeometry() != last) {
-                last = window->frameGeometry();
+            if (frameOf(window) != last) {
+                last = frameOf(window);
                 still.restart();
             }
             return still.elapsed() >= kStillMs;
+        },
+        30000);
+}
+
+// A window fits itself to the screen once the window manager has framed it, which a loaded
+// machine may answer late: the wait ends as soon as the frame lies inside the screen's
+// available area, and the checks then look at what the window came to.
+bool insideScreen(const QWidget *window)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return window->screen() &&
+                   window->screen()->availableGeometry().contains(frameOf(window));
         },
         30000);
 }
@@ -108,7 +127,7 @@ const WindowCase kWindows[] = {
      [](Desktop &d) -> QWidget * {
          // From the screen's right edge, where the wider window would reach past it.
          const QRect area = d.form.screen()->availableGeometry();
-         d.form.move(area.right() + 1 - d.form.frameGeometry().width(), area.top());
+         d.form.move(area.right() + 1 - frameOf(&d.form).width(), area.top());
          settled(&d.form);
          d.form.CommandGridBtnClick();
          return &d.form;
@@ -185,6 +204,7 @@ TEST_P(ScreenFit, EveryWindowLiesInsideTheScreenWithEveryTextWhole)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown, 30000));
     ASSERT_TRUE(framed(shown)) << "the window manager put no frame around " << window.name;
     ASSERT_TRUE(settled(shown)) << "the frame of " << window.name << " never came to rest";
+    insideScreen(shown);
 
     const QRect area = shown->screen()->availableGeometry();
     const QString picture =
@@ -198,7 +218,7 @@ TEST_P(ScreenFit, EveryWindowLiesInsideTheScreenWithEveryTextWhole)
     QDir().mkpath(QFileInfo(picture).path());
     shown->screen()->grabWindow(0).save(picture);
 
-    const QRect frame = shown->frameGeometry();
+    const QRect frame = frameOf(shown);
     // The window may be made no smaller than this; it has to fit too.
     const QSize least = shown->minimumSize() + (frame.size() - shown->size());
     EXPECT_LE(least.width(), area.width()) << window.name;
@@ -271,12 +291,12 @@ TEST(ScreenPlace, TheSimulatorOpensCentredUntilTheUserMovesItThenWhereTheUserLef
     // The main window's frame as the simulator opened over it.
     QRect mainFrame;
     const auto open = [&mainFrame](Desktop &d) {
-        mainFrame = d.form.frameGeometry();
+        mainFrame = frameOf(&d.form);
         QTest::mouseClick(d.form.SimBtn, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&d.sim, 30000));
         EXPECT_TRUE(framed(&d.sim));
         EXPECT_TRUE(settled(&d.sim));
-        return d.sim.frameGeometry().topLeft();
+        return frameOf(&d.sim).topLeft();
     };
     const auto close = [](Desktop &d) {
         d.sim.CloseBtnClick();
@@ -284,7 +304,7 @@ TEST(ScreenPlace, TheSimulatorOpensCentredUntilTheUserMovesItThenWhereTheUserLef
     };
     const auto centred = [&mainFrame](Desktop &d) {
         const QPoint middle = mainFrame.center();
-        const QSize size = d.sim.frameGeometry().size();
+        const QSize size = frameOf(&d.sim).size();
         return keptOnScreen(middle - QPoint(size.width() / 2, size.height() / 2), size,
                             d.sim.screen()->availableGeometry());
     };
@@ -316,11 +336,11 @@ TEST(ScreenPlace, TheSimulatorOpensCentredUntilTheUserMovesItThenWhereTheUserLef
                                   {"-i", "-r", QString::number(d.sim.winId()), "-e",
                                    QStringLiteral("0,%1,%2,-1,-1").arg(dragTo.x()).arg(dragTo.y())},
                                   x->env()));
-        const QPoint before = d.sim.frameGeometry().topLeft();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.sim.frameGeometry().topLeft() != before; },
+        const QPoint before = frameOf(&d.sim).topLeft();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frameOf(&d.sim).topLeft() != before; },
                                     30000));
         ASSERT_TRUE(settled(&d.sim));
-        left = d.sim.frameGeometry().topLeft();
+        left = frameOf(&d.sim).topLeft();
         close(d);
         EXPECT_EQ(stored(), QStringLiteral("%1,%2").arg(left.x()).arg(left.y()).toStdString());
         moveMain(d, QPoint(60, 50));
@@ -353,7 +373,7 @@ TEST(ScreenPlace, TheSimulatorStoredBeyondTheScreenOpensWhollyOnIt)
     ASSERT_TRUE(framed(&d.sim));
     ASSERT_TRUE(settled(&d.sim));
     const QRect area = d.sim.screen()->availableGeometry();
-    const QRect frame = d.sim.frameGeometry();
+    const QRect frame = frameOf(&d.sim);
     EXPECT_EQ(frame.bottomRight(), area.bottomRight())
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }

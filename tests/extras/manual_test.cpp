@@ -2,6 +2,7 @@
 
 #include "model/instructionset.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +47,27 @@ TEST(Manual, AnInstalledProgramFindsTheInstalledManual)
               QFileInfo(page).canonicalFilePath());
 }
 
+// A copy run anywhere but its build folder looks only where it was installed: never in the
+// source tree it was built from, though that path exists here. The build folder's own program
+// (this test's) takes the source tree's pages.
+TEST(Manual, OnlyTheBuildFoldersProgramReadsTheSourceTree)
+{
+    QTemporaryDir prefix;
+    const QDir root(prefix.path());
+    ASSERT_TRUE(root.mkpath(QEB_INSTALL_BINDIR));
+    const QString programDir = QFileInfo(root.filePath(QEB_INSTALL_BINDIR)).canonicalFilePath();
+    const QStringList installed = manualFolders(programDir);
+    ASSERT_FALSE(installed.isEmpty());
+    for (const QString &folder : installed)
+        EXPECT_TRUE(folder.startsWith(QFileInfo(prefix.path()).canonicalFilePath() + "/"))
+            << folder.toStdString();
+    EXPECT_EQ(findManualPage(installed, kManualStartPage), QString());
+
+    const QStringList own = manualFolders(QCoreApplication::applicationDirPath());
+    const QString page = findManualPage(own, kManualStartPage);
+    EXPECT_TRUE(page.endsWith("/docs/manual/index.html")) << page.toStdString();
+}
+
 // The reference must not fall behind the editor: every command and every value that is more
 // than a number or a digit is named in it.
 TEST(Manual, TheInstructionReferenceNamesEveryCommandAndValue)
@@ -80,8 +102,7 @@ TEST(Manual, EveryLinkAndPictureLeadsSomewhere)
                 const QString target = match.next().captured(1);
                 const QString file = target.section('#', 0, 0);
                 const QString anchor = target.section('#', 1);
-                const QString targetPage =
-                    file.isEmpty() ? page : QDir::cleanPath(language + file);
+                const QString targetPage = file.isEmpty() ? page : QDir::cleanPath(language + file);
                 SCOPED_TRACE((page + " -> " + target).toStdString());
                 ASSERT_TRUE(folder.exists(targetPage));
                 if (!anchor.isEmpty()) {

@@ -186,7 +186,7 @@ TEST_P(PushListSaveToOsTarget, KeepsTheOldFileOnFailureAndNeverReplacesANode)
     }
 
     EXPECT_EQ(m_dialogs.texts(), target.expectedMessages(name));
-    if (GetParam() == test::OsTarget::NonUtf8Name) {
+    if (!target.writeFails() && !target.isNode()) {
         EXPECT_EQ(test::readFileBytes(target.path), kSavedText);
     } else {
         EXPECT_TRUE(target.unchanged());

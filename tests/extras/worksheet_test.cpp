@@ -173,7 +173,7 @@ TEST_P(WorksheetToOsTarget, KeepsTheOldFileOnFailureAndNeverReplacesANode)
         m_sheets.exportAction()->trigger();
     }
     EXPECT_EQ(m_dialogs.texts(), target.expectedMessages(name));
-    if (GetParam() == test::OsTarget::NonUtf8Name)
+    if (!target.writeFails() && !target.isNode())
         EXPECT_EQ(test::readFileBytes(target.path).rfind("%PDF-", 0), 0u);
     else
         EXPECT_TRUE(target.unchanged());

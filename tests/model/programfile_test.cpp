@@ -187,22 +187,26 @@ TEST(ProgramFile, ASaveRemovesTheStaleTemporaryFilesOfItsTarget)
             ::utimensat(AT_FDCWD, path.c_str(), old, AT_SYMLINK_NOFOLLOW);
         }
     };
+    make(".prog.qeb.qeb-tmp-k1ll3d", true);
+    make(".prog.qeb.qeb-tmp-busy00", false);
+    make(".other.qeb.qeb-tmp-k1ll3d", true);
+    make(".prog.qeb.qeb-tmp-k1ll3d7", true);
+    make(".prog.qeb.qeb-tmp-K1LL3D", true);
+    make("prog.qeb.qeb-tmp-k1ll3d", true);
     make(".prog.qeb.k1ll3d", true);
-    make(".prog.qeb.busy00", false);
-    make(".other.qeb.k1ll3d", true);
-    make(".prog.qeb.k1ll3d7", true);
-    make(".prog.qeb.K1LL3D", true);
-    make("prog.qeb.k1ll3d", true);
-    ASSERT_EQ(::mkdir((folder + ".prog.qeb.fold3r").c_str(), 0755), 0);
-    ASSERT_EQ(::symlink("elsewhere", (folder + ".prog.qeb.l1nk00").c_str()), 0);
+    make(".prog.qeb.backup", true);
+    ASSERT_EQ(::mkdir((folder + ".prog.qeb.qeb-tmp-fold3r").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("elsewhere", (folder + ".prog.qeb.qeb-tmp-l1nk00").c_str()), 0);
 
     ASSERT_FALSE(writeTextFile(folder + "prog.qeb", {"new"}));
     QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System |
                                                   QDir::Hidden | QDir::NoDotAndDotDot);
     left.sort();
     EXPECT_EQ(left.join(' ').toStdString(),
-              ".other.qeb.k1ll3d .prog.qeb.K1LL3D .prog.qeb.busy00 .prog.qeb.fold3r "
-              ".prog.qeb.k1ll3d7 .prog.qeb.l1nk00 prog.qeb prog.qeb.k1ll3d");
+              ".other.qeb.qeb-tmp-k1ll3d .prog.qeb.backup .prog.qeb.k1ll3d "
+              ".prog.qeb.qeb-tmp-K1LL3D .prog.qeb.qeb-tmp-busy00 .prog.qeb.qeb-tmp-fold3r "
+              ".prog.qeb.qeb-tmp-k1ll3d7 .prog.qeb.qeb-tmp-l1nk00 prog.qeb "
+              "prog.qeb.qeb-tmp-k1ll3d");
 }
 
 // Names are bytes: those that are not UTF-8 survive the trip through a QString.

@@ -1,8 +1,10 @@
 #pragma once
 
 // Write targets that the operating system itself makes fail or treats specially: a file size
-// limit, a full file system, a FIFO, a device node and a name that is not UTF-8. Every writer's
-// test runs the same table against them, as root or not (rows that need root skip themselves).
+// limit, a full file system, a FIFO, a device node, a name that is not UTF-8, a folder of the
+// user's files named like a save's temporary files, and a file system that has no unnamed
+// files. Every writer's test runs the same table against them, as root or not (rows that need
+// root skip themselves).
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
@@ -135,7 +139,15 @@ private:
 };
 
 // The cases every writer is tried against.
-enum class OsTarget { SizeLimit, FullDisk, Fifo, DeviceNode, NonUtf8Name };
+enum class OsTarget {
+    SizeLimit,
+    FullDisk,
+    Fifo,
+    DeviceNode,
+    NonUtf8Name,
+    LookAlikes,
+    NoUnnamedFiles
+};
 
 inline const char *targetName(OsTarget target)
 {
@@ -150,6 +162,10 @@ inline const char *targetName(OsTarget target)
         return "DeviceNode";
     case OsTarget::NonUtf8Name:
         return "NonUtf8Name";
+    case OsTarget::LookAlikes:
+        return "LookAlikes";
+    case OsTarget::NoUnnamedFiles:
+        return "NoUnnamedFiles";
     }
     return "";
 }
@@ -160,14 +176,19 @@ inline std::string targetCaseName(const ::testing::TestParamInfo<OsTarget> &test
     return targetName(test.param);
 }
 
-inline const OsTarget kAllTargets[] = {OsTarget::SizeLimit, OsTarget::FullDisk, OsTarget::Fifo,
-                                       OsTarget::DeviceNode, OsTarget::NonUtf8Name};
+inline const OsTarget kAllTargets[] = {
+    OsTarget::SizeLimit,   OsTarget::FullDisk,   OsTarget::Fifo,          OsTarget::DeviceNode,
+    OsTarget::NonUtf8Name, OsTarget::LookAlikes, OsTarget::NoUnnamedFiles};
 
 // A temporary folder holding one write target of a kind, with what it held before:
 // - SizeLimit: a regular file with old content; the writer runs under sizeLimit bytes.
 // - FullDisk: a regular file with old content on a small tmpfs filled to the last byte.
 // - Fifo, DeviceNode: a FIFO, or a character device like /dev/null made with mknod.
 // - NonUtf8Name: a regular file with old content whose name has the byte 0xfc.
+// - LookAlikes: a regular file with old content among the user's files named like (but not
+//   made as) temporary files of a save, untouched for two minutes: every one must survive.
+// - NoUnnamedFiles: a regular file with old content on a file system that refuses unnamed
+//   files (O_TMPFILE), a bindfs mount: the writer takes the named way.
 // name is the target's file name (for NonUtf8Name, 0xfc is put before its extension).
 class OsTargetFolder
 {
@@ -182,6 +203,8 @@ public:
         if (kind == OsTarget::NonUtf8Name)
             fileName.insert(fileName.rfind('.'), "\xfc");
         if (kind == OsTarget::FullDisk && !mountSmallTmpfs())
+            return;
+        if (kind == OsTarget::NoUnnamedFiles && !mountBindfs())
             return;
         path = folder + "/" + fileName;
         switch (kind) {
@@ -198,15 +221,19 @@ public:
                 m_skip = "cannot write the old content";
             if (kind == OsTarget::FullDisk)
                 fillUp();
+            if (kind == OsTarget::LookAlikes)
+                addLookAlikes(fileName);
         }
         m_stat = statOf(path);
         m_namesBefore = folderNames(folder);
     }
     ~OsTargetFolder()
     {
+        removeFolderFiles(folder);
         if (m_mounted)
             ::umount2(folder.c_str(), MNT_DETACH);
-        removeFolderFiles(folder);
+        if (m_source)
+            removeFolderFiles(m_source->path().toStdString());
     }
     OsTargetFolder(const OsTargetFolder &) = delete;
     OsTargetFolder &operator=(const OsTargetFolder &) = delete;
@@ -271,6 +298,52 @@ private:
         return true;
     }
 
+    // A FUSE file system passing the folder's files through: FUSE has no unnamed files.
+    bool mountBindfs()
+    {
+        m_source.emplace();
+        const std::string command =
+            "bindfs '" + m_source->path().toStdString() + "' '" + folder + "' 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            m_skip = "cannot mount with bindfs here (needs bindfs and /dev/fuse)";
+            return false;
+        }
+        m_mounted = true;
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            m_skip = "this bindfs has unnamed files";
+            return false;
+        }
+        return true;
+    }
+
+    // Files a user may well keep beside name, all two minutes old: backups and drafts named
+    // like a temporary file of ours without our mark, our mark with the wrong length or
+    // letters, the mark of another file, and (as root) our very name made by someone else.
+    void addLookAlikes(const std::string &name)
+    {
+        const std::string stem = folder + "/." + name;
+        std::vector<std::string> files = {
+            stem + ".backup",          stem + ".draft1",
+            stem + ".2024ok",          stem + ".qeb-tmp-abc12",
+            stem + ".qeb-tmp-abc1234", stem + ".qeb-tmp-ABC123",
+            stem + "qeb-tmp-abc123",   folder + "/.other.qeb-tmp-abc123"};
+        const std::string foreign = stem + ".qeb-tmp-f0r31g";
+        if (::geteuid() == 0)
+            files.push_back(foreign);
+        const struct timespec old[2] = {{std::time(nullptr) - 120, 0},
+                                        {std::time(nullptr) - 120, 0}};
+        for (const std::string &file : files) {
+            if (!writeFileBytes(file, "the user's own\n"))
+                m_skip = "cannot write " + file;
+            ::utimensat(AT_FDCWD, file.c_str(), old, 0);
+        }
+        if (::geteuid() == 0 && ::chown(foreign.c_str(), 65534, 65534) != 0)
+            m_skip = "cannot give a file away";
+        ::utimensat(AT_FDCWD, foreign.c_str(), old, 0);
+    }
+
     // Fills the file system to the last block.
     void fillUp()
     {
@@ -286,6 +359,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    std::optional<QTemporaryDir> m_source; // what a bindfs mount shows
     OsTarget m_kind;
     std::string m_old;
     std::optional<std::string> m_skip;
