@@ -35,8 +35,8 @@ if(QEB_HOMEPAGE)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so no linker dependency names them: the SVG icon engine draws every
-# icon, and the platform plugins open the windows.
+# Loaded at run time, so no linker dependency names them: the SVG icon engine draws the
+# desktop theme's icons the style hands out, and the platform plugins open the windows.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins")
 # Qt's own texts (Yes, No, the file dialogs) in the desktop's language; without them those stay
 # English while the program's own are translated.

@@ -4,6 +4,7 @@
 #include "editor/grid/commandgrid.h"
 #include "editor/mainwindow.h"
 #include "model/commandtable.h"
+#include "uicommon/glyphs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,10 +17,6 @@ namespace qeb {
 
 namespace {
 
-QIcon glyph(const char *name)
-{
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
-}
 
 } // namespace
 
@@ -87,7 +84,7 @@ void TForm1::StringGrid1DblClick()
 void TForm1::CommandGridBtnClick()
 {
     m_commandTableShown = !m_commandTableShown;
-    CommandGridBtn->setIcon(glyph(m_commandTableShown ? "grid_crossed" : "grid"));
+    CommandGridBtn->setIcon(glyphIcon(m_commandTableShown ? "grid_crossed" : "grid"));
     Showcommandtable1->setChecked(m_commandTableShown);
     // The grid stays visible: the narrow window simply ends left of it.
     applyWindowWidth(m_commandTableShown);
@@ -103,7 +100,7 @@ void TForm1::ComInfoBtnClick()
     const bool show = !commandInfoShown();
     Memo1->setVisible(show);
     Info1->setChecked(show);
-    ComInfoBtn->setIcon(glyph(show ? "help_crossed" : "help"));
+    ComInfoBtn->setIcon(glyphIcon(show ? "help_crossed" : "help"));
     // Each change re-lays out the window, so the row label and this button follow the
     // listing's bottom edge.
     if (show) {

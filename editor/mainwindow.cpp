@@ -12,6 +12,7 @@
 #include "editor/jumpgutter.h"
 #include "editor/programchecker.h"
 #include "editor/listingview.h"
+#include "uicommon/glyphs.h"
 #include "uicommon/messages.h"
 #include "uicommon/owncolours.h"
 #include "uicommon/placement.h"
@@ -48,12 +49,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-
-// The icons live in a static library: their registration has to be pulled in by name.
-static void initIconResources()
-{
-    Q_INIT_RESOURCE(icons);
-}
 
 namespace qeb {
 
@@ -142,10 +137,6 @@ int innerHeight(int outerHeight)
     return outerHeight - 2 * kFrameWidth - kCaptionHeight;
 }
 
-QIcon icon(const char *name)
-{
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
-}
 
 template <typename W> W *named(W *widget, const char *objectName)
 {
@@ -157,7 +148,7 @@ QToolButton *pictureButton(QWidget *parent, const char *objectName, const char *
                            const char *hint, bool flat)
 {
     auto *button = named(new QToolButton(parent), objectName);
-    button->setIcon(icon(iconName));
+    button->setIcon(glyphIcon(iconName));
     button->setToolTip(TForm1::tr(hint));
     button->setAutoRaise(flat);
     return button;
@@ -166,7 +157,7 @@ QToolButton *pictureButton(QWidget *parent, const char *objectName, const char *
 QPushButton *captionButton(QWidget *parent, const char *objectName, const char *iconName,
                            const char *caption)
 {
-    auto *button = named(new QPushButton(icon(iconName), TForm1::tr(caption), parent), objectName);
+    auto *button = named(new QPushButton(glyphIcon(iconName), TForm1::tr(caption), parent), objectName);
     return button;
 }
 
@@ -224,7 +215,6 @@ void giveShortcut(QPushButton *button, QKeyCombination key)
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
-    initIconResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -6,6 +6,7 @@
 #include "editor/settings/session.h"
 #include "extras/aboutwindow.h"
 #include "extras/pushlistwindow.h"
+#include "uicommon/glyphs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,10 +29,6 @@ namespace {
 constexpr const char *kPinOff = "pin0";
 constexpr const char *kPinOn = "pin1";
 
-QIcon glyph(const char *name)
-{
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
-}
 
 // Outer sizes in the window's own measure (mainwindow.h): the frame the window manager adds
 // is not known before the window is first mapped, and a stored height has to come back the
@@ -206,7 +203,7 @@ void TForm1::StayOnTopBtnClick()
     } else {
         setWindowFlags(flags);
     }
-    StayOnTopBtn->setIcon(glyph(m_stayOnTop ? kPinOn : kPinOff));
+    StayOnTopBtn->setIcon(glyphIcon(m_stayOnTop ? kPinOn : kPinOff));
     StayOnTopBtn->update();
 }
 

@@ -10,6 +10,13 @@ static void initAppIconResource()
 
 namespace qeb {
 
+namespace {
+
+// The sizes the build draws the icon at (extras/CMakeLists.txt).
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+} // namespace
+
 QString applicationId()
 {
     return QStringLiteral(QEB_APP_ID);
@@ -17,8 +24,12 @@ QString applicationId()
 
 QIcon applicationIcon()
 {
-    initAppIconResource();
-    return QIcon(QStringLiteral(":/app/icon.svg"));
+    static const bool registered = (initAppIconResource(), true);
+    Q_UNUSED(registered);
+    QIcon icon;
+    for (const int size : kIconSizes)
+        icon.addFile(QStringLiteral(":/app/icon-%1.png").arg(size));
+    return icon;
 }
 
 void applyApplicationIdentity()

@@ -9,7 +9,7 @@
 namespace qeb {
 
 QString applicationId();
-// The program's own icon, drawn at any size from its SVG.
+// The program's own icon, drawn from its SVG at build time at the sizes desktops ask for.
 QIcon applicationIcon();
 // Names the desktop entry for the window manager and gives every window the icon; called
 // once, right after the application object exists.

@@ -4,6 +4,7 @@
 #include "model/filenames.h"
 #include "model/programfile.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QStringList>
 #include <QStandardPaths>
@@ -157,8 +158,9 @@ bool RegWriteString(const QString &key, const QString &name, const QString &text
 bool RegWriteFileName(const QString &key, const QString &name, const QString &fileName)
 {
     const std::string bytes = encodeFileName(fileName);
+    // The registry shows the path as Windows writes it (C:\...); it is read back in Qt's form.
     if (isUtf8FileName(bytes))
-        return writeValue(key, name, fileName);
+        return writeValue(key, name, QDir::toNativeSeparators(fileName));
     return writeValue(key, name, QByteArray::fromStdString(bytes));
 }
 
@@ -198,7 +200,8 @@ QString RegReadFileName(const QString &key, const QString &name, const QString &
             return defaultName;
         return decodeFileName(bytes.toStdString());
     }
-    return RegReadString(key, name, defaultName, setting::kMaxPathLength);
+    return QDir::fromNativeSeparators(
+        RegReadString(key, name, defaultName, setting::kMaxPathLength));
 }
 
 int RegReadInteger(const QString &key, const QString &name, int defaultNumber)

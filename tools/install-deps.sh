@@ -14,8 +14,8 @@ SUDO=""
 
 # The compiler, Qt and libudev (the device list follows hot-plug events); lrelease (qt6-l10n-tools) compiles the translation; rsvg-convert,
 # help2man and gzip make the icons and manual pages; dpkg-dev and file let cpack make the
-# Debian package. At run time: the SVG icon engine, the platform plugins, Qt's own German
-# texts and a fixed-pitch font.
+# Debian package. At run time: the SVG icon engine (the desktop theme's icons), the platform
+# plugins, Qt's own German texts and a fixed-pitch font.
 packages="cmake make g++ pkg-config libudev-dev
     qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-qpa-plugins libgl-dev
     qt6-l10n-tools qt6-translations-l10n
@@ -28,13 +28,15 @@ if [ $tests = yes ]; then
     # GTKWave's vcd2fst and fst2vcd read the simulator's VCD files back and pdftotext
     # (poppler-utils) the worksheets; bindfs mounts a file system without unnamed files
     # (O_TMPFILE) for the save tests; the desktop's and Debian's validators; the MinGW-w64
-    # cross compiler checks that every source still compiles for Windows.
+    # cross compiler, Ninja, icoutils (the .ico) and NSIS build the Windows programs and their
+    # installer (tools/build-windows.sh, which fetches Qt's source with apt-get source), and
+    # Wine runs them.
     packages="$packages
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb openbox xdotool wmctrl x11-utils strace
     gtkwave poppler-utils bindfs
     desktop-file-utils appstream libxml2-utils lintian
-    g++-mingw-w64-x86-64-posix"
+    g++-mingw-w64-x86-64-posix ninja-build icoutils nsis wine wine64"
 fi
 
 $SUDO apt-get update

@@ -15,9 +15,28 @@
 #include <iostream>
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <mmsystem.h>
+#endif
+
 namespace qeb {
 
 namespace {
+
+// The sound a message of this kind plays, without waiting for it: on Windows the system
+// sounds the user set for these events, elsewhere the desktop's bell.
+void playMessageSound(MsgKind kind)
+{
+    if (kind != MsgKind::Warning && kind != MsgKind::Error)
+        return;
+#ifdef Q_OS_WIN
+    const wchar_t *const sound = kind == MsgKind::Warning ? L"SystemAsterisk" : L"AppGPFault";
+    ::PlaySoundW(sound, nullptr, SND_ALIAS | SND_ASYNC | SND_NODEFAULT);
+#else
+    QApplication::beep();
+#endif
+}
 
 QMessageBox::Icon iconOf(MsgKind kind)
 {
@@ -93,8 +112,7 @@ public:
             box.adjustSize();
             box.move(centredMessagePosition(active->frameGeometry(), box.size()));
         }
-        if (kind == MsgKind::Warning || kind == MsgKind::Error)
-            QApplication::beep();
+        playMessageSound(kind);
 
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
@@ -184,6 +202,17 @@ void BringToForeground()
     if (!window)
         return;
     window->raise();
+#ifdef Q_OS_WIN
+    // Windows lets only the foreground window's thread hand the foreground on; joined to its
+    // input for the moment, this thread may take it, even from behind another program.
+    const auto ours = reinterpret_cast<HWND>(window->winId());
+    const DWORD self = ::GetCurrentThreadId();
+    const DWORD front = ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr);
+    const bool joined = front != 0 && front != self && ::AttachThreadInput(self, front, TRUE);
+    ::SetForegroundWindow(ours);
+    if (joined)
+        ::AttachThreadInput(self, front, FALSE);
+#endif
     window->activateWindow();
 }
 

@@ -41,26 +41,33 @@ DesktopCommandLine readDesktopCommandLine(const QStringList &arguments)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("show this help"));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("show the version"));
+    // For tests only, so it stays out of the help and the manual page.
+    QCommandLineOption selfTest(QStringLiteral("self-test"), QString(), QStringLiteral("REPORT"));
+    selfTest.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(selfTest);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("program file to open"));
 
     if (!parser.parse(arguments))
-        return {usageError(parser.errorText()), {}};
+        return {usageError(parser.errorText()), {}, {}};
     if (parser.isSet(help)) {
         std::cout << kHelp;
-        return {0, {}};
+        return {0, {}, {}};
     }
     if (parser.isSet(version)) {
         std::cout << kProgram << " " << QEB_VERSION << "\n" << kLicenceNotice;
-        return {0, {}};
+        return {0, {}, {}};
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
-        return {usageError(QStringLiteral("Unexpected argument '%1'.").arg(files.at(1))), {}};
-    if (files.isEmpty())
-        return {};
-    return {std::nullopt, QFileInfo(files.front()).absoluteFilePath()};
+        return {usageError(QStringLiteral("Unexpected argument '%1'.").arg(files.at(1))), {}, {}};
+    DesktopCommandLine result;
+    if (parser.isSet(selfTest))
+        result.selfTestReport = QFileInfo(parser.value(selfTest)).absoluteFilePath();
+    if (!files.isEmpty())
+        result.fileToOpen = QFileInfo(files.front()).absoluteFilePath();
+    return result;
 }
 
 } // namespace qeb

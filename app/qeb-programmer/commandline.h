@@ -20,6 +20,8 @@ struct DesktopCommandLine
     std::optional<int> exitStatus;
     // Absolute path of the program file to open at start-up; empty for none.
     QString fileToOpen;
+    // Where --self-test writes its report (selftest.h); empty for an ordinary start.
+    QString selfTestReport;
 };
 
 // arguments as the program got them, its own name first.

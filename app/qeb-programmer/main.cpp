@@ -1,4 +1,6 @@
+#include "app/commandwords.h"
 #include "app/qeb-programmer/commandline.h"
+#include "app/qeb-programmer/selftest.h"
 #include "editor/mainwindow.h"
 #include "extras/aboutwindow.h"
 #include "extras/appidentity.h"
@@ -16,8 +18,13 @@
 int main(int argc, char **argv)
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (const std::string &word : qeb::commandWords(argc, argv)) {
+#ifdef Q_OS_WIN
+        arguments << QString::fromStdString(word);
+#else
+        arguments << QString::fromLocal8Bit(word.data(), qsizetype(word.size()));
+#endif
+    }
     const qeb::DesktopCommandLine commandLine = qeb::readDesktopCommandLine(arguments);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
@@ -60,6 +67,8 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, [&form1] { form1.closePort(); });
 
     QApplication::setApplicationName(QString::fromLatin1(qeb::kAppTitle));
+    if (!commandLine.selfTestReport.isEmpty())
+        qeb::startSelfTest(form1, commandLine.selfTestReport);
     form1.show();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 // qeb: the command-line side of QEB Programmer.
 
+#include "app/commandwords.h"
 #include "app/licence.h"
 #include "app/qeb/cli.h"
 #include "model/common.h"
@@ -71,9 +72,9 @@ bool wantsHelp(const Args &args)
     return false;
 }
 
-int main(int argc, char **argv)
+int main(const Args &words)
 {
-    Args args(argv + 1, argv + argc);
+    Args args(words.begin() + (words.empty() ? 0 : 1), words.end());
     if (args.empty())
         return usageError("", "missing subcommand");
     const std::string first = args.front();
@@ -111,5 +112,6 @@ int main(int argc, char **argv)
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    return qeb::cli::main(argc, argv);
+    qeb::useBinaryStandardStreams();
+    return qeb::cli::main(qeb::commandWords(argc, argv));
 }

@@ -7,6 +7,7 @@
 #include "editor/grid/commandgrid.h"
 #include "model/commandtable.h"
 #include "model/helptexts.h"
+#include "uicommon/glyphs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -74,7 +75,7 @@ QImage glyphImage(const QIcon &icon)
 
 QImage glyphImage(const char *name)
 {
-    return glyphImage(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name))));
+    return glyphImage(glyphIcon(name));
 }
 
 TEST_F(CommandTableUi, ClickingACellSetsTheEditor)

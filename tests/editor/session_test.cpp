@@ -10,6 +10,7 @@
 #include "model/timing.h"
 #include "tests/editor/form_fixture.h"
 #include "tests/support/os_targets.h"
+#include "uicommon/glyphs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,7 +40,7 @@ bool showsGlyph(const QAbstractButton *button, const char *name)
 {
     const QSize size(24, 24);
     const QImage expected =
-        QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name))).pixmap(size).toImage();
+        glyphIcon(name).pixmap(size).toImage();
     return !expected.isNull() && button->icon().pixmap(size).toImage() == expected;
 }
 

@@ -10,16 +10,17 @@ set -u
 build=$1 source=$(cd "$2" && pwd -P)
 skip=77
 . "$(dirname "$0")/checks.sh"
+. "$(dirname "$0")/../support/xvfb.sh"
 
 for tool in Xvfb xdotool strace; do
     command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
 done
 
 work=$(mktemp -d)
-server= app=
+xvfb= app=
 cleanup() {
     [ -z "$app" ] || kill "$app" 2>/dev/null
-    [ -z "$server" ] || kill "$server" 2>/dev/null
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -32,7 +33,7 @@ examples=$prefix/share/qeb-programmer/examples
 [ -f "$manual/index.html" ] || fail "the install has no manual at $manual"
 rm -rf "$manual" "$examples"
 
-start_x_server
+start_xvfb "$work"
 
 # Out of reach: a private mount namespace with an empty tmpfs over the source tree (the build
 # tree inside it goes too). Without the right to mount, the trace alone tells.

@@ -8,6 +8,7 @@ set -u
 program=$1 desktop=$2
 skip=77
 . "$(dirname "$0")/checks.sh"
+. "$(dirname "$0")/../support/xvfb.sh"
 
 for tool in Xvfb xdotool xprop; do
     command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
@@ -16,16 +17,16 @@ wanted=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ -n "$wanted" ] || { echo "FAIL: $desktop has no StartupWMClass"; exit 1; }
 
 work=$(mktemp -d)
-server= app=
+xvfb= app=
 cleanup() {
     [ -z "$app" ] || kill "$app" 2>/dev/null
-    [ -z "$server" ] || kill "$server" 2>/dev/null
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-start_x_server
+start_xvfb "$work"
 
 # Settings of its own, so the user's are never touched.
 HOME=$work XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \

@@ -1,6 +1,7 @@
 # Compiles every source of the two programs and their libraries with the MinGW-w64 cross
-# compiler against Qt's headers, syntax and types only: Debian has no Qt for Windows to link
-# with, but a POSIX call without a Windows branch, or a header Windows lacks, shows up here.
+# compiler against the host Qt's headers, syntax and types only, without the Qt for Windows
+# that tools/build-windows.sh builds first: a POSIX call without a Windows branch, or a header
+# Windows lacks, shows up here quickly.
 # The flags of each source are the ones the build used (compile_commands.json), turned into
 # those of a Windows build. Lists every source that fails and ends with an error if any does.
 # Usage: cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DCOMPILER=x86_64-w64-mingw32-g++-posix
