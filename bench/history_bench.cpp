@@ -27,44 +27,33 @@ double heapBytes()
 #endif
 }
 
-struct Document
-{
-    ListingState state;
-};
-
 // The editor's operations in turn: replace a line, move it down, add one and remove it.
-void edit(ListingHistory &history, Document &doc, int n)
+void edit(ListingHistory &history, ListingDocument &doc, int n, int &selected)
 {
-    Lines &lines = doc.state.lines;
-    const int row = (n * 37) % static_cast<int>(lines.size() - 1);
-    doc.state.selected = row;
+    const int row = (n * 37) % (doc.count() - 1);
+    selected = row;
     switch (n % 4) {
     case 0: {
         const ListingHistory::Step step(history, "Replace");
-        lines[static_cast<std::size_t>(row)] =
-            addressText(row) + (n % 8 ? "  28  Wait 500 ms" : "  1c  Port 12");
-        history.changed();
+        doc.replace(row, addressText(row) + (n % 8 ? "  28  Wait 500 ms" : "  1c  Port 12"));
         break;
     }
     case 1: {
         const ListingHistory::Step step(history, "Move down");
-        std::swap(lines[static_cast<std::size_t>(row)], lines[static_cast<std::size_t>(row + 1)]);
-        DoRecount(lines);
-        history.changed();
+        doc.move(row, row + 1);
+        doc.renumber();
         break;
     }
     case 2: {
         const ListingHistory::Step step(history, "Remove");
-        lines.erase(lines.begin() + row);
-        DoRecount(lines);
-        history.changed();
+        doc.remove(row);
+        doc.renumber();
         break;
     }
     default: {
         const ListingHistory::Step step(history, "Add");
-        lines.insert(lines.begin() + row, "    22  Wait 5 ms");
-        DoRecount(lines);
-        history.changed();
+        doc.insert(row, "    22  Wait 5 ms");
+        doc.renumber();
         break;
     }
     }
@@ -82,31 +71,32 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Document doc;
-    doc.state.lines = benchProgram(kMaxLines);
-    ListingHistory history([&doc] { return doc.state; },
-                           [&doc](const ListingState &state) { doc.state = state; });
+    ListingDocument doc;
+    doc.load(benchProgram(kMaxLines));
+    int selected = -1;
+    ListingHistory history(
+        doc, [&selected] { return selected; }, [](int) {});
 
     constexpr int kEdits = 10000;
     const double start = heapBytes();
     int n = 0;
     for (; n < kEdits; ++n)
-        edit(history, doc, n);
+        edit(history, doc, n, selected);
     const double afterFirst = heapBytes();
     for (; n < 2 * kEdits; ++n)
-        edit(history, doc, n);
+        edit(history, doc, n, selected);
     const double afterSecond = heapBytes();
     for (; n < 3 * kEdits; ++n)
-        edit(history, doc, n);
+        edit(history, doc, n, selected);
     const double afterThird = heapBytes();
 
     // Every step can still be undone and redone to the same listing.
-    const Lines edited = doc.state.lines;
+    const Lines edited = doc.lines();
     while (history.canUndo())
         history.undo();
     while (history.canRedo())
         history.redo();
-    const bool intact = doc.state.lines == edited;
+    const bool intact = doc.lines() == edited;
 
     printFigure("undo history, first 10000 edits of a 128-line listing",
                 megabytes(afterFirst - start).c_str(), "bounded");

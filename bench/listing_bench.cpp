@@ -5,6 +5,7 @@
 #include "bench/benchprogram.h"
 #include "editor/jumpgutter.h"
 #include "editor/listingview.h"
+#include "logic/listingdocument.h"
 #include "editor/programchecker.h"
 
 #include <QApplication>
@@ -19,29 +20,18 @@ namespace {
 // A size whose load took longer than this is the last one measured.
 constexpr double kBudgetSeconds = 5;
 
-QStringList rowTexts(const Lines &lines)
-{
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string &line : lines)
-        texts << QString::fromStdString(line);
-    return texts;
-}
-
-// The lines the listing shows, as the main window keeps them for the check.
-Lines shown;
+// The lines the listing shows, as the main window keeps them.
+ListingDocument shown;
 
 // Seconds of processor time to show the program in an empty listing, arrows and check marks
 // included.
-double loadSeconds(ListingView &view, JumpGutter &gutter, const Lines &lines)
+double loadSeconds(JumpGutter &gutter, const Lines &lines)
 {
-    shown.clear();
-    view.setRows({});
+    shown.load({});
     QApplication::processEvents();
-    const QStringList texts = rowTexts(lines);
+    Lines copy = lines;
     const double start = cpuSeconds();
-    shown = lines;
-    view.setRows(texts);
+    shown.load(std::move(copy));
     volatile std::size_t arrows = gutter.arrows().size();
     (void)arrows;
     QApplication::processEvents();
@@ -55,9 +45,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ListingView view;
+    ListingView view(shown);
     auto *gutter = new JumpGutter(&view);
-    ProgramChecker checker(&view, [] () -> const Lines & { return shown; });
+    ProgramChecker checker(&view);
     view.resize(300, 600);
     view.show();
     QApplication::processEvents();
@@ -66,7 +56,7 @@ int main(int argc, char **argv)
     double perLineLast = 0;
     int lastSize = 0;
     for (const int size : {1000, 5000, 20000, 100000, 1000000}) {
-        const double seconds = loadSeconds(view, *gutter, benchProgram(size));
+        const double seconds = loadSeconds(*gutter, benchProgram(size));
         const double perLine = seconds / size;
         if (size == 1000)
             perLineAt1k = perLine;
@@ -91,7 +81,7 @@ int main(int argc, char **argv)
     jumps.reserve(kJumpLines);
     for (int i = 0; i < kJumpLines; ++i)
         jumps.push_back(addressText(i) + (i % 2 ? "  34  Jump -4" : "  d3  Call 3"));
-    const double jumpSeconds = loadSeconds(view, *gutter, jumps);
+    const double jumpSeconds = loadSeconds(*gutter, jumps);
     printFigure("listing load, 100000 jumps and calls without a Page line",
                 (std::to_string(jumpSeconds * 1000) + " ms CPU").c_str(), "< 1000 ms");
 
@@ -99,23 +89,21 @@ int main(int argc, char **argv)
     Lines damaged = benchProgram(kJumpLines);
     for (std::string &line : damaged)
         line.replace(0, 2, "7F");
-    const double damagedSeconds = loadSeconds(view, *gutter, damaged);
+    const double damagedSeconds = loadSeconds(*gutter, damaged);
     printFigure("listing load, 100000 lines each with a finding",
                 (std::to_string(damagedSeconds * 1000) + " ms CPU").c_str(), "< 1000 ms");
 
     // One line of a 20 000-line listing replaced, then its addresses rewritten, as the editor
     // does for a Replace.
     constexpr int kEditSize = 20000;
-    Lines &lines = shown;
-    lines = benchProgram(kEditSize);
-    view.setRows(rowTexts(lines));
+    shown.load(benchProgram(kEditSize));
     QApplication::processEvents();
     constexpr int kEdits = 20;
     const double start = cpuSeconds();
     for (int i = 0; i < kEdits; ++i) {
-        lines[static_cast<std::size_t>(kEditSize / 2)] =
-            addressText(kEditSize / 2) + (i % 2 ? "  13  Port 3" : "  34  Jump -4");
-        view.setRows(rowTexts(lines));
+        shown.replace(kEditSize / 2,
+                      addressText(kEditSize / 2) + (i % 2 ? "  13  Port 3" : "  34  Jump -4"));
+        shown.renumber();
         volatile std::size_t arrows = gutter->arrows().size();
         (void)arrows;
         QApplication::processEvents();

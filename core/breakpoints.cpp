@@ -1,84 +1,42 @@
 #include "core/breakpoints.h"
 
-#include <QAbstractItemModel>
-
 namespace qeb {
 
-BreakpointSet::BreakpointSet(QObject *parent) : QObject(parent) {}
-
-void BreakpointSet::follow(const QAbstractItemModel *model)
+BreakpointSet::BreakpointSet(ListingDocument &document, QObject *parent)
+    : QObject(parent), m_document(document)
 {
-    connect(model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int last) { rowsInserted(first, last); });
-    connect(model, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex &, int first, int last) { rowsRemoved(first, last); });
-    connect(model, &QAbstractItemModel::rowsMoved, this,
-            [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
-                rowsMoved(first, last, to);
-            });
-    connect(model, &QAbstractItemModel::modelReset, this, &BreakpointSet::clear);
+    m_document.addObserver(&m_follower);
+}
+
+BreakpointSet::~BreakpointSet()
+{
+    m_document.removeObserver(&m_follower);
 }
 
 void BreakpointSet::toggle(int row)
 {
-    if (row < 0)
+    if (row < 0 || row >= m_document.count())
         return;
-    if (!m_rows.erase(row))
-        m_rows.insert(row);
-    emit changed();
+    m_document.setMarks(row, kBreakpointMark, !contains(row));
 }
 
 void BreakpointSet::clear()
 {
-    replace({});
+    m_document.clearMarks(kBreakpointMark);
 }
 
-void BreakpointSet::rowsInserted(int first, int last)
+void BreakpointSet::Follower::aboutToChange(const ListingChange &)
 {
-    const int count = last - first + 1;
-    std::set<int> moved;
-    for (int row : m_rows)
-        moved.insert(row >= first ? row + count : row);
-    replace(std::move(moved));
+    m_before = m_set.m_document.markCount(kBreakpointMark);
 }
 
-void BreakpointSet::rowsRemoved(int first, int last)
+void BreakpointSet::Follower::changed(const ListingChange &change)
 {
-    const int count = last - first + 1;
-    std::set<int> kept;
-    for (int row : m_rows) {
-        if (row < first)
-            kept.insert(row);
-        else if (row > last)
-            kept.insert(row - count);
-    }
-    replace(std::move(kept));
-}
-
-void BreakpointSet::rowsMoved(int first, int last, int destination)
-{
-    const int count = last - first + 1;
-    std::set<int> moved;
-    for (int row : m_rows) {
-        if (row >= first && row <= last)
-            moved.insert(destination > last ? destination - count + (row - first)
-                                            : destination + (row - first));
-        else if (destination > last && row > last && row < destination)
-            moved.insert(row - count);
-        else if (destination < first && row >= destination && row < first)
-            moved.insert(row + count);
-        else
-            moved.insert(row);
-    }
-    replace(std::move(moved));
-}
-
-void BreakpointSet::replace(std::set<int> rows)
-{
-    if (rows == m_rows)
-        return;
-    m_rows = std::move(rows);
-    emit changed();
+    const ListingDocument &document = m_set.m_document;
+    const bool moved =
+        change.kind == ListingChange::Kind::Moved && document.hasMark(change.to, kBreakpointMark);
+    if (moved || document.markCount(kBreakpointMark) != m_before)
+        emit m_set.changed();
 }
 
 } // namespace qeb

@@ -1,16 +1,14 @@
 #pragma once
 
-// The lines a simulation run pauses at. They belong to the lines, not to their numbers: the
-// set follows the rows of the listing's model as rows are inserted, removed and moved, so a
-// breakpoint stays on its line through every edit. Kept while the program is open; never
-// part of the program file.
+// The lines a simulation run pauses at. They belong to the lines, not to their numbers: they
+// are marks of the listing document's rows, which move with their lines through every edit,
+// its undo and its redo. Kept while the program is open; never part of the program file.
+
+#include "logic/listingdocument.h"
 
 #include <QObject>
 
-#include <set>
 #include <vector>
-
-class QAbstractItemModel;
 
 namespace qeb {
 
@@ -18,30 +16,36 @@ class BreakpointSet final : public QObject
 {
     Q_OBJECT
 public:
-    explicit BreakpointSet(QObject *parent = nullptr);
+    // document outlives the set.
+    explicit BreakpointSet(ListingDocument &document, QObject *parent = nullptr);
+    ~BreakpointSet() override;
 
-    // Follows model's row changes from now on; a reset of the model clears the set.
-    void follow(const QAbstractItemModel *model);
-
-    bool contains(int row) const { return m_rows.count(row) != 0; }
+    bool contains(int row) const { return m_document.hasMark(row, kBreakpointMark); }
     void toggle(int row);
     void clear();
-    bool empty() const { return m_rows.empty(); }
-    std::vector<int> rows() const { return {m_rows.begin(), m_rows.end()}; }
-
-    // Row changes as a model reports them (rows first..last inclusive).
-    void rowsInserted(int first, int last);
-    void rowsRemoved(int first, int last);
-    // Rows first..last now stand before the row that was at destination.
-    void rowsMoved(int first, int last, int destination);
+    bool empty() const { return m_document.markCount(kBreakpointMark) == 0; }
+    std::vector<int> rows() const { return m_document.markedRows(kBreakpointMark); }
 
 signals:
+    // A breakpoint was set or cleared, or went with its line.
     void changed();
 
 private:
-    void replace(std::set<int> rows);
+    // Tells of the changes that touch a breakpoint.
+    class Follower final : public ListingObserver
+    {
+    public:
+        explicit Follower(BreakpointSet &set) : m_set(set) {}
+        void aboutToChange(const ListingChange &change) override;
+        void changed(const ListingChange &change) override;
 
-    std::set<int> m_rows;
+    private:
+        BreakpointSet &m_set;
+        int m_before = 0;
+    };
+
+    ListingDocument &m_document;
+    Follower m_follower{*this};
 };
 
 } // namespace qeb

@@ -1,5 +1,6 @@
 #include "editor/breakpointmargin.h"
 
+#include "editor/listingmodel.h"
 #include "editor/listingview.h"
 #include "core/breakpoints.h"
 #include "uicommon/owncolours.h"
@@ -8,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QShortcut>
 
 #include <iterator>
@@ -27,25 +27,22 @@ constexpr QColor kNextOutline(96, 64, 0);
 } // namespace
 
 BreakpointMargin::BreakpointMargin(ListingView *view, BreakpointSet &breakpoints)
-    : QWidget(view), m_view(view), m_breakpoints(breakpoints)
+    : ListingStrip(view), m_breakpoints(breakpoints)
 {
     setObjectName(QStringLiteral("BreakpointMargin"));
     setToolTip(tr("Click to set or clear a breakpoint (F9)"));
-    m_view->setLeftMargin(kBreakpointMarginWidth);
-    m_view->installEventFilter(this);
-    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            qOverload<>(&QWidget::update));
-    connect(&m_breakpoints, &BreakpointSet::changed, this, qOverload<>(&QWidget::update));
-    m_toggle = new QShortcut(QKeySequence(Qt::Key_F9), m_view->window());
+    view->setLeftMargin(kBreakpointMarginWidth);
+    paintsRole(ListingModel::BreakpointRole);
+    m_toggle = new QShortcut(QKeySequence(Qt::Key_F9), view->window());
     m_toggle->setContext(Qt::WindowShortcut);
     connect(m_toggle, &QShortcut::activated, this, &BreakpointMargin::toggleSelected);
-    place();
+    replace();
     show();
 }
 
 void BreakpointMargin::toggleSelected()
 {
-    m_breakpoints.toggle(m_view->selectedRow());
+    m_breakpoints.toggle(view()->selectedRow());
 }
 
 void BreakpointMargin::setNextLine(int row)
@@ -58,48 +55,47 @@ void BreakpointMargin::setNextLine(int row)
 
 std::optional<int> BreakpointMargin::middleOf(int row) const
 {
-    if (row < 0 || row >= m_view->count())
+    if (row < 0 || row >= view()->count())
         return std::nullopt;
-    const QRect rowRect = m_view->visualItemRect(m_view->item(row));
+    const QRect rowRect = view()->rowRect(row);
     if (rowRect.bottom() < 0 || rowRect.top() > height())
         return std::nullopt;
     return rowRect.center().y();
 }
 
-void BreakpointMargin::place()
+QRect BreakpointMargin::place(const QRect &rows) const
 {
-    const QRect viewport = m_view->viewport()->geometry();
-    setGeometry(viewport.left() - kBreakpointMarginWidth, viewport.top(), kBreakpointMarginWidth,
-                viewport.height());
+    return QRect(rows.left() - kBreakpointMarginWidth, rows.top(), kBreakpointMarginWidth,
+                 rows.height());
 }
 
 bool BreakpointMargin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        place();
     // F9 reaches the listing itself when its window is not the active one.
-    if (watched == m_view && event->type() == QEvent::KeyPress &&
+    if (watched == view() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_F9 &&
         static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
         toggleSelected();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return ListingStrip::eventFilter(watched, event);
 }
 
 void BreakpointMargin::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QColor margin = ownBackground(kMarginColour, m_view->palette().color(QPalette::Text));
+    const QColor margin = ownBackground(kMarginColour, view()->palette().color(QPalette::Text));
     painter.fillRect(rect(), margin);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ownTextColour(kMarkColour, margin, kShapeContrast));
-    for (int row : m_breakpoints.rows()) {
-        const auto y = middleOf(row);
-        if (!y)
+    // Only the rows in sight: a paint costs the margin's height, not the program's length.
+    const auto [first, last] = rowsInSight();
+    for (int row = first; row <= last; ++row) {
+        if (!model()->index(row).data(ListingModel::BreakpointRole).toBool())
             continue;
-        painter.drawEllipse(QRectF((width() - kMarkSize) / 2.0, *y - kMarkSize / 2.0 + 0.5,
+        const int y = view()->rowRect(row).center().y();
+        painter.drawEllipse(QRectF((width() - kMarkSize) / 2.0, y - kMarkSize / 2.0 + 0.5,
                                    kMarkSize, kMarkSize));
     }
     if (const auto y = middleOf(m_nextLine)) {
@@ -118,9 +114,9 @@ void BreakpointMargin::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const QModelIndex index = m_view->indexAt(QPoint(1, event->position().toPoint().y()));
-    if (index.isValid())
-        m_breakpoints.toggle(index.row());
+    const int row = rowAt(event->position().toPoint().y());
+    if (row >= 0)
+        m_breakpoints.toggle(row);
 }
 
 } // namespace qeb

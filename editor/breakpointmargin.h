@@ -5,7 +5,7 @@
 // or F9 on the selected line sets or clears the mark; the lines, their selection and their
 // height stay as they are.
 
-#include <QWidget>
+#include "editor/listingstrip.h"
 
 #include <optional>
 
@@ -14,11 +14,10 @@ class QShortcut;
 namespace qeb {
 
 class BreakpointSet;
-class ListingView;
 
 inline constexpr int kBreakpointMarginWidth = 14;
 
-class BreakpointMargin final : public QWidget
+class BreakpointMargin final : public ListingStrip
 {
     Q_OBJECT
 public:
@@ -32,16 +31,15 @@ public:
     int nextLine() const { return m_nextLine; }
 
 protected:
+    QRect place(const QRect &rows) const override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void place();
     // The vertical middle of row in the margin; nothing for a row out of sight.
     std::optional<int> middleOf(int row) const;
 
-    ListingView *m_view;
     BreakpointSet &m_breakpoints;
     QShortcut *m_toggle;
     int m_nextLine = -1;

@@ -1,15 +1,12 @@
 #include "editor/jumpgutter.h"
 
+#include "editor/listingmodel.h"
 #include "editor/listingview.h"
 #include "logic/instructionset.h"
 #include "uicommon/owncolours.h"
 
-#include <QAbstractItemModel>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
-#include <QToolTip>
 
 #include <algorithm>
 #include <set>
@@ -28,9 +25,6 @@ constexpr int kWarningSize = 11;
 const QColor kArrowColour(0x1f, 0x5f, 0xbf);
 const QColor kWarningColour(0xd0, 0x80, 0x00);
 
-// Characters of a row up to and with its code byte.
-constexpr qsizetype kCodeColumns = 6;
-
 int laneX(int lane)
 {
     return kFirstLaneX + kLaneGap * std::min(lane, kLastLane);
@@ -38,27 +32,24 @@ int laneX(int lane)
 
 } // namespace
 
-JumpGutter::JumpGutter(ListingView *listing)
-    : QWidget(listing), m_listing(listing), m_rows(listing->viewport()),
-      m_rowTexts(listing->model())
+JumpGutter::JumpGutter(ListingView *listing) : ListingStrip(listing)
 {
     setObjectName(QStringLiteral("JumpGutter"));
     setAccessibleName(tr("Jump targets"));
     // A click here is no click on a line.
     setAttribute(Qt::WA_NoMousePropagation);
     listing->reserveRightMargin(kWidth);
-    m_rows->installEventFilter(this);
+    showsRowTips();
 
-    // From the rows' model, which reports its last rows while the listing is destroyed.
-    const QAbstractItemModel *model = m_rowTexts;
-    connect(model, &QAbstractItemModel::rowsInserted, this,
+    const ListingModel *rows = model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { insertRows(first, last); });
-    connect(model, &QAbstractItemModel::rowsRemoved, this,
+    connect(rows, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex &, int first, int last) {
                 m_codes.erase(m_codes.begin() + first, m_codes.begin() + last + 1);
                 changed();
             });
-    connect(model, &QAbstractItemModel::rowsMoved, this,
+    connect(rows, &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
                 const auto begin = m_codes.begin();
                 if (to < first)
@@ -67,16 +58,17 @@ JumpGutter::JumpGutter(ListingView *listing)
                     std::rotate(begin + first, begin + last + 1, begin + to);
                 changed();
             });
-    connect(model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                readRows(topLeft.row(), bottomRight.row());
+    // Renumbering leaves the code bytes where they are: nothing to read.
+    connect(rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                   const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(ListingModel::JumpCodeRole))
+                    readRows(topLeft.row(), bottomRight.row());
             });
-    connect(model, &QAbstractItemModel::modelReset, this, &JumpGutter::readAllRows);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &JumpGutter::readAllRows);
-    connect(listing->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            qOverload<>(&QWidget::update));
+    connect(rows, &QAbstractItemModel::modelReset, this, &JumpGutter::readAllRows);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, &JumpGutter::readAllRows);
     readAllRows();
-    place();
+    replace();
 }
 
 const std::vector<JumpArrow> &JumpGutter::arrows() const
@@ -108,22 +100,18 @@ void JumpGutter::insertRows(int first, int last)
 
 void JumpGutter::readRows(int first, int last)
 {
-    const QAbstractItemModel *model = m_rowTexts;
     first = std::max(first, 0);
     last = std::min(last, static_cast<int>(m_codes.size()) - 1);
-    for (int row = first; row <= last; ++row) {
-        // The code byte stands in the first few characters.
-        const QString text = model->index(row, 0).data().toString();
-        m_codes[static_cast<std::size_t>(row)] =
-            jumpCode(QStringView(text).left(kCodeColumns).toLatin1().toStdString());
-    }
+    for (int row = first; row <= last; ++row)
+        m_codes[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(
+            model()->index(row).data(ListingModel::JumpCodeRole).toInt());
     m_rowsRead += std::max(0, last - first + 1);
     changed();
 }
 
 void JumpGutter::readAllRows()
 {
-    m_codes.assign(static_cast<std::size_t>(m_rowTexts->rowCount()), 0);
+    m_codes.assign(static_cast<std::size_t>(model()->rowCount()), 0);
     readRows(0, static_cast<int>(m_codes.size()) - 1);
 }
 
@@ -133,50 +121,22 @@ void JumpGutter::changed()
     update();
 }
 
-void JumpGutter::place()
+QRect JumpGutter::place(const QRect &rows) const
 {
-    const QRect rows = m_rows->geometry();
-    setGeometry(rows.right() + 1, rows.top(), kWidth, rows.height());
-}
-
-bool JumpGutter::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_rows && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        place();
-    return QWidget::eventFilter(watched, event);
-}
-
-int JumpGutter::rowAt(int y) const
-{
-    const QModelIndex index = m_listing->indexAt(QPoint(0, y));
-    return index.isValid() ? index.row() : -1;
-}
-
-bool JumpGutter::event(QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        const auto *help = static_cast<QHelpEvent *>(event);
-        const QString warning = warningAt(rowAt(help->pos().y()));
-        if (warning.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), warning, this);
-        return true;
-    }
-    return QWidget::event(event);
+    return QRect(rows.right() + 1, rows.top(), kWidth, rows.height());
 }
 
 void JumpGutter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QColor base = m_rows->palette().color(QPalette::Base);
+    const QColor base = view()->viewport()->palette().color(QPalette::Base);
     painter.fillRect(rect(), base);
     const QColor arrowColour = ownTextColour(kArrowColour, base, kShapeContrast);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_listing->count() == 0)
+    if (view()->count() == 0)
         return;
     // The rows are of one height, so where a row lies follows from where the first one does.
-    const QRect first = m_listing->visualItemRect(m_listing->item(0));
+    const QRect first = view()->rowRect(0);
     const int pitch = std::max(1, first.height());
     const auto rowMiddle = [&first, pitch](int row) {
         return first.top() + row * pitch + (pitch - 1) / 2;

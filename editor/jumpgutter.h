@@ -1,24 +1,19 @@
 #pragma once
 
+#include "editor/listingstrip.h"
 #include "logic/jumps.h"
-
-#include <QWidget>
 
 #include <vector>
 
-class QAbstractItemModel;
-
 namespace qeb {
-
-class ListingView;
 
 // A narrow strip right of the listing's rows that draws an arrow from every jump, call and
 // counter loop to its target line and a warning sign at one that leads outside the program.
-// It only reads the rows the listing shows, so it follows every edit, undo, redo and load the
-// moment the listing shows it, and it never touches the lines, their selection or their
-// height. Of a change it reads only the rows that changed, and it places the arrows once
-// per change, when they are next needed.
-class JumpGutter final : public QWidget
+// It only reads the rows' jump codes from the listing's model, so it follows every edit,
+// undo, redo and load the moment the listing shows it, and it never touches the lines, their
+// selection or their height. Of a change it reads only the rows whose code may have changed,
+// and it places the arrows once per change, when they are next needed.
+class JumpGutter final : public ListingStrip
 {
     Q_OBJECT
 
@@ -38,8 +33,8 @@ public:
     long long placements() const { return m_placements; }
 
 protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    QRect place(const QRect &rows) const override;
+    QString tipAt(int row) const override { return warningAt(row); }
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -48,13 +43,7 @@ private:
     void readRows(int first, int last);
     void readAllRows();
     void changed();
-    void place();
-    int rowAt(int y) const;
 
-    ListingView *m_listing;
-    // Kept apart: while the listing is destroyed, its rows' area still reports events.
-    QWidget *m_rows;
-    const QAbstractItemModel *m_rowTexts;
     // What each row means to the jumps (jumpCode), row by row.
     std::vector<std::uint8_t> m_codes;
     mutable std::vector<JumpArrow> m_arrows;

@@ -4,6 +4,7 @@
 #include "editor/history/listinghistory.h"
 #include "editor/listingview.h"
 #include "logic/listing.h"
+#include "logic/listmoves.h"
 #include "editor/mainwindow.h"
 #include "uicommon/messages.h"
 #include "logic/common.h"
@@ -69,7 +70,7 @@ void TForm1::showHelpText(int id)
 
 bool TForm1::listingFull() const
 {
-    return static_cast<int>(m_lines.size()) >= kMaxLines;
+    return m_document.count() >= kMaxLines;
 }
 
 std::string TForm1::composedLine(bool forReplace) const
@@ -155,7 +156,7 @@ void TForm1::ListBox1Click()
     const int selected = selectedLine();
     const bool any = selected >= 0;
     if (any) {
-        const LineCode code = decodeLine(m_lines[static_cast<std::size_t>(selected)]);
+        const LineCode code = decodeLine(m_document.line(selected));
         if (code.ok()) {
             // Commands 0 and 15 have no selector item.
             const bool offered = code.command >= 1 && code.command <= CommandBox->count();
@@ -180,7 +181,7 @@ void TForm1::ListBox1Click()
     if (selected <= 0)
         UpBtn->setEnabled(false);
     Up1->setEnabled(UpBtn->isEnabled());
-    if (selected == static_cast<int>(m_lines.size()) - 1 || m_lines.empty())
+    if (selected == m_document.count() - 1 || m_document.empty())
         DownBtn->setEnabled(false);
     Down1->setEnabled(DownBtn->isEnabled());
 
@@ -201,16 +202,12 @@ void TForm1::AddBtnClick()
         return;
     const ListingHistory::Step step(*m_history, "Add");
     const int selected = selectedLine();
-    const int last = static_cast<int>(m_lines.size()) - 1;
+    const int last = m_document.count() - 1;
     if (selected < 0 || selected == last) {
-        m_lines.push_back(kAddEndLine);
-        showLines();
-        m_history->changed();
+        m_document.insert(last + 1, kAddEndLine);
         selectLine(last + 1);
     } else {
-        m_lines.insert(m_lines.begin() + selected + 1, composedLine(false));
-        showLines();
-        m_history->changed();
+        m_document.insert(selected + 1, composedLine(false));
         selectLine(selected + 1);
     }
     m_currentLine = selectedLine();
@@ -227,15 +224,13 @@ void TForm1::ReplaceBtnClick()
     const ListingHistory::Step step(*m_history, "Replace");
     const std::string line = composedLine(true);
     if (m_currentLine < 0) {
-        m_lines.push_back(line);
-    } else if (m_currentLine < static_cast<int>(m_lines.size())) {
-        m_lines[static_cast<std::size_t>(m_currentLine)] = line;
+        m_document.insert(m_document.count(), line);
+    } else if (m_currentLine < m_document.count()) {
+        m_document.replace(m_currentLine, line);
     } else {
         ShowErrorBox(tr("List index out of bounds (%1)").arg(m_currentLine));
         return;
     }
-    showLines();
-    m_history->changed();
     DoRecount();
     setPendingEdit(false);
 }
@@ -247,12 +242,10 @@ void TForm1::RemoveBtnClick()
     if (selected < 0)
         return;
     const ListingHistory::Step step(*m_history, "Remove");
-    m_lines.erase(m_lines.begin() + selected);
-    showLines();
-    m_history->changed();
-    if (selected == static_cast<int>(m_lines.size()))
+    m_document.remove(selected);
+    if (selected == m_document.count())
         --selected;
-    selectLine(m_lines.empty() ? -1 : selected);
+    selectLine(m_document.empty() ? -1 : selected);
     DoRecount();
     ListBox1Click();
 }
@@ -260,12 +253,8 @@ void TForm1::RemoveBtnClick()
 void TForm1::UpBtnClick()
 {
     const ListingHistory::Step step(*m_history, "Move up");
-    const int from = selectedLine();
-    int selected = from;
-    MoveItemUp(m_lines, selected);
-    showLines();
-    if (selected != from)
-        m_history->changed();
+    int selected = selectedLine();
+    MoveItemUp(m_document, selected);
     selectLine(selected);
     DoRecount();
     m_currentLine = selectedLine();
@@ -275,12 +264,8 @@ void TForm1::UpBtnClick()
 void TForm1::DownBtnClick()
 {
     const ListingHistory::Step step(*m_history, "Move down");
-    const int from = selectedLine();
-    int selected = from;
-    MoveItemDown(m_lines, selected);
-    showLines();
-    if (selected != from)
-        m_history->changed();
+    int selected = selectedLine();
+    MoveItemDown(m_document, selected);
     selectLine(selected);
     DoRecount();
     m_currentLine = selectedLine();
@@ -289,8 +274,7 @@ void TForm1::DownBtnClick()
 
 void TForm1::DoRecount()
 {
-    qeb::DoRecount(m_lines);
-    showLines();
+    m_document.renumber();
     setModified(true);
 }
 

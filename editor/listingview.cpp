@@ -1,5 +1,7 @@
 #include "editor/listingview.h"
 
+#include "editor/listingmodel.h"
+
 #include "uicommon/fixedpitch.h"
 
 #include <QFontMetrics>
@@ -32,8 +34,10 @@ private:
 
 } // namespace
 
-ListingView::ListingView(QWidget *parent) : QListWidget(parent)
+ListingView::ListingView(ListingDocument &document, QWidget *parent)
+    : QListView(parent), m_model(new ListingModel(document, this))
 {
+    setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     // The columns of a row only line up in a face whose letters all advance alike.
@@ -42,92 +46,42 @@ ListingView::ListingView(QWidget *parent) : QListWidget(parent)
     setItemDelegate(new RowDelegate(m_rowHeight, this));
 }
 
+int ListingView::count() const
+{
+    return m_model->rowCount();
+}
+
+QRect ListingView::rowRect(int row) const
+{
+    return visualRect(m_model->index(row));
+}
+
+QString ListingView::rowText(int row) const
+{
+    return m_model->index(row).data().toString();
+}
+
+void ListingView::scrollToRow(int row)
+{
+    scrollTo(m_model->index(row));
+}
+
 int ListingView::selectedRow() const
 {
-    const QList<QListWidgetItem *> items = selectedItems();
-    return items.isEmpty() ? -1 : row(items.first());
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void ListingView::selectRow(int row)
 {
     if (row < 0 || row >= count()) {
         clearSelection();
-        setCurrentRow(-1);
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         return;
     }
-    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    scrollToItem(item(row));
-}
-
-namespace {
-
-// Characters of the address field and the blanks after it.
-constexpr int kAddressField = 4;
-
-// What a row says apart from its address, which changes as lines before it come and go.
-QStringView body(const QString &text)
-{
-    return QStringView(text).mid(std::min<qsizetype>(kAddressField, text.size()));
-}
-
-} // namespace
-
-void ListingView::insertRows(int row, const QStringList &texts, int first, int count)
-{
-    if (count > 0)
-        insertItems(row, texts.mid(first, count));
-}
-
-void ListingView::removeRows(int row, int count)
-{
-    if (count > 0)
-        model()->removeRows(row, count);
-}
-
-void ListingView::setRows(const QStringList &texts)
-{
-    // The rows that changed are found by comparing the old rows with the new ones, so that
-    // the model reports an inserted, removed or moved row as such and whatever hangs on a
-    // row follows it. Within a run of equal rows the place of a change is ambiguous; it is
-    // taken where the editor changes lines, at the selection: a new line goes after the
-    // selected one, a removed or moved line is the selected one.
-    const int oldCount = count();
-    const int newCount = static_cast<int>(texts.size());
-    const auto oldBody = [this](int row) { return body(item(row)->text()); };
-    int prefix = 0;
-    while (prefix < oldCount && prefix < newCount && oldBody(prefix) == body(texts[prefix]))
-        ++prefix;
-    int suffix = 0;
-    while (suffix < oldCount - prefix && suffix < newCount - prefix &&
-           oldBody(oldCount - 1 - suffix) == body(texts[newCount - 1 - suffix]))
-        ++suffix;
-    const int oldMiddle = oldCount - prefix - suffix;
-    const int newMiddle = newCount - prefix - suffix;
-    const int selected = selectedRow();
-
-    if (oldMiddle == 0 && newMiddle > 0) {
-        int at = prefix;
-        while (at > selected + 1 && at > 0 && oldBody(at - 1) == body(texts[at - 1 + newMiddle]))
-            --at;
-        insertRows(at, texts, at, newMiddle);
-    } else if (newMiddle == 0 && oldMiddle > 0) {
-        int at = prefix;
-        while (at > selected && at > 0 && oldBody(at - 1) == oldBody(at - 1 + oldMiddle))
-            --at;
-        removeRows(at, oldMiddle);
-    } else if (oldMiddle == 2 && newMiddle == 2 && oldBody(prefix) == body(texts[prefix + 1]) &&
-               oldBody(prefix + 1) == body(texts[prefix])) {
-        model()->moveRow(QModelIndex(), prefix + 1, QModelIndex(), prefix);
-    } else {
-        // Rows replaced in place keep what hangs on them; the rest come or go at the end,
-        // each side in one batch.
-        removeRows(prefix + newMiddle, oldMiddle - newMiddle);
-        insertRows(prefix + oldMiddle, texts, prefix + oldMiddle, newMiddle - oldMiddle);
-    }
-    for (int i = 0; i < newCount; ++i) {
-        if (item(i)->text() != texts[i])
-            item(i)->setText(texts[i]);
-    }
+    const QModelIndex index = m_model->index(row);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
 }
 
 void ListingView::setLeftMargin(int width)
@@ -154,7 +108,7 @@ void ListingView::mousePressEvent(QMouseEvent *event)
     m_pressedOnRow = indexAt(event->position().toPoint()).isValid();
     m_pressed = true;
     m_selectedAtPress = selectedRow();
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
 }
 
 void ListingView::mouseReleaseEvent(QMouseEvent *event)
@@ -163,7 +117,7 @@ void ListingView::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QListWidget::mouseReleaseEvent(event);
+    QListView::mouseReleaseEvent(event);
     // A drag that started below the rows may have picked a line too.
     const bool picked = m_pressedOnRow || (m_pressed && selectedRow() != m_selectedAtPress);
     m_pressed = false;
@@ -176,7 +130,7 @@ void ListingView::mouseReleaseEvent(QMouseEvent *event)
 void ListingView::keyPressEvent(QKeyEvent *event)
 {
     const int before = selectedRow();
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
     if (selectedRow() != before)
         emit userSelected();
 }
@@ -186,7 +140,7 @@ QItemSelectionModel::SelectionFlags ListingView::selectionCommand(const QModelIn
 {
     if (!index.isValid())
         return QItemSelectionModel::NoUpdate;
-    const auto flags = QListWidget::selectionCommand(index, event);
+    const auto flags = QListView::selectionCommand(index, event);
     if (flags & QItemSelectionModel::Deselect)
         return QItemSelectionModel::ClearAndSelect;
     return flags;

@@ -224,18 +224,14 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     nameControlsForScreenReaders(*this);
     openListsWithAltArrows(*this);
     m_history = new ListingHistory(
-        [this] {
-            return ListingState{m_lines, m_currentLine,
-                                m_breakpoints ? m_breakpoints->rows() : std::vector<int>()};
-        },
-        [this](const ListingState &state) { restoreListing(state); }, this);
+        m_document, [this] { return m_currentLine; },
+        [this](int selected) { restoreSelection(selected); }, this);
     createMenus();
     placeControls();
     connectHandlers();
     FormCreate();
 
-    m_lines = initialListing();
-    showLines();
+    m_document.load(initialListing());
     DoRowInfo();
     // A large desktop font on a small screen: the window keeps to the room its screen has.
     m_room = new ScreenRoom(this, QMargins(kFrameWidth, kFrameWidth + kCaptionHeight, kFrameWidth,
@@ -249,7 +245,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setupSimulator();
     setupSeries();
     // After the breakpoint margin: the check's marks stand left of it.
-    m_checker = new ProgramChecker(ListBox1, [this]() -> const Lines & { return m_lines; }, this);
+    m_checker = new ProgramChecker(ListBox1, this);
     Edit1->addSeparator();
     Edit1->addAction(m_checker->action());
     // A program file dropped on the window opens as Open does; a programming run refuses it.
@@ -258,7 +254,15 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
         [this](const QString &path) { openProgram(path); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // What observes the document goes before it, which is a member and so outlives none of
+    // the window's children.
+    delete m_checker;
+    delete m_history;
+    delete m_breakpoints;
+    delete ListBox1;
+}
 
 void TForm1::createControls()
 {
@@ -292,7 +296,7 @@ void TForm1::createControls()
     LFileName = label(c, "LFileName", "");
     makeSmallGrey(LFileName, false);
 
-    ListBox1 = named(new ListingView(c), "ListBox1");
+    ListBox1 = named(new ListingView(m_document, c), "ListBox1");
     new JumpGutter(ListBox1);
     LRowInfo = label(c, "LRowInfo", "");
     makeSmallGrey(LRowInfo, false);
@@ -767,36 +771,11 @@ void TForm1::DoRowPos()
                      list.top() + list.height() - ComInfoBtn->height() + 1);
 }
 
-void TForm1::showLines()
+void TForm1::restoreSelection(int selected)
 {
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(m_lines.size()));
-    for (const std::string &line : m_lines)
-        texts << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
-    ListBox1->setRows(texts);
-}
-
-void TForm1::restoreListing(const ListingState &state)
-{
-    // The editor's unwritten change belongs to the state being left, as with Remove.
+    // The editor's unwritten change belonged to the state just left, as with Remove.
     setPendingEdit(false);
-    m_lines = state.lines;
-    // The rows this puts back, followed through the rest of the change like any mark.
-    BreakpointSet restored;
-    restored.follow(ListBox1->model());
-    connect(ListBox1->model(), &QAbstractItemModel::rowsInserted, &restored,
-            [&restored](const QModelIndex &, int first, int last) {
-                for (int row = first; row <= last; ++row)
-                    restored.toggle(row);
-            });
-    showLines();
-    for (const int row : restored.rows()) {
-        const bool marked =
-            std::find(state.marks.begin(), state.marks.end(), row) != state.marks.end();
-        if (marked && m_breakpoints && !m_breakpoints->contains(row))
-            m_breakpoints->toggle(row);
-    }
-    selectLine(state.selected);
+    selectLine(selected);
     ListBox1Click();
 }
 
@@ -812,7 +791,7 @@ void TForm1::selectLine(int index)
 
 void TForm1::selectLastLine()
 {
-    m_currentLine = static_cast<int>(m_lines.size()) - 1;
+    m_currentLine = m_document.count() - 1;
     selectLine(m_currentLine);
     ListBox1Click();
 }
@@ -845,16 +824,20 @@ bool TForm1::loadDocument(const QString &path)
     Lines read;
     if (!readProgramFileOrReport(path, read))
         return false;
+    adoptProgram(std::move(read), path);
+    return true;
+}
+
+void TForm1::adoptProgram(Lines lines, const QString &path)
+{
     // Dropped before the refresh below, which would write it into the new listing.
     setPendingEdit(false);
-    m_lines = std::move(read);
-    showLines();
-    m_breakpoints->clear();
+    // A new listing: no breakpoints either.
+    m_document.load(std::move(lines));
     setDocumentName(path);
     setModified(false);
     selectLastLine();
     m_history->startFresh();
-    return true;
 }
 
 bool TForm1::openDocument(const QString &path)
@@ -882,7 +865,7 @@ bool TForm1::askToSaveChanges()
 
 bool TForm1::writeDocument(const QString &path)
 {
-    return writeTextFileOrReport(path, m_lines);
+    return writeTextFileOrReport(path, m_document.lines());
 }
 
 TForm1::SaveResult TForm1::save()
@@ -929,9 +912,7 @@ void TForm1::NewBtnClick()
     setPendingEdit(false);
     setModified(false);
     setDocumentName(QString::fromLatin1(kUnnamed));
-    m_lines.clear();
-    showLines();
-    m_breakpoints->clear();
+    m_document.load({});
     CommandBox->setCurrentIndex(-1);
     ValueBox->setCurrentIndex(-1);
     // With no command the bit boxes are out of reach.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "logic/listing.h"
+#include "logic/listingdocument.h"
 #include "uicommon/fontscale.h"
 
 #include <QMainWindow>
@@ -34,7 +34,6 @@ class CommandTableArea;
 class HelpWindow;
 class ListingHistory;
 class RecentProgramsMenu;
-struct ListingState;
 class TFormAbout;
 class TFormPushList;
 class TFormSim;
@@ -74,7 +73,8 @@ public:
     ~TForm1() override;
 
     // Document: the listing is the source of truth, ListBox1 shows it.
-    const Lines &lines() const { return m_lines; }
+    const Lines &lines() const { return m_document.lines(); }
+    ListingDocument &document() { return m_document; }
     QString documentFileName() const { return m_fileName; }
     // Sets the name alone, as the start-up does for a remembered file that is gone.
     void setDocumentFileName(const QString &path) { m_fileName = path; }
@@ -83,6 +83,8 @@ public:
     // Reads a program file into the listing, names the document after it, selects the last
     // line and loads it into the editor. Reports a failure and then changes nothing.
     bool loadDocument(const QString &path);
+    // What loadDocument does once the file is read: lines as the program read from path.
+    void adoptProgram(Lines lines, const QString &path);
     // loadDocument, then the program check shows what it finds (an open by the user).
     bool openDocument(const QString &path);
     // Open, New, Save as (and Save, as far as the modified flag allows), buttons and menu.
@@ -322,10 +324,9 @@ private:
     void FormResize();
     void updateMinimumHeight();
 
-    // Shows m_lines in ListBox1, keeping the rows that did not change.
-    void showLines();
-    // Undo and redo: the lines and selection of a step, loaded into the editor as a click.
-    void restoreListing(const ListingState &state);
+    // Undo and redo put the lines back; the step's selection is loaded into the editor as a
+    // click.
+    void restoreSelection(int selected);
     // The save question; false when the command is to be abandoned.
     bool askToSaveChanges();
     SaveResult save();
@@ -336,7 +337,8 @@ private:
     std::string composedLine(bool forReplace) const;
     bool listingFull() const;
 
-    Lines m_lines;
+    // The lines with their marks; every view of them reads them here.
+    ListingDocument m_document;
     QString m_fileName;
     bool m_modified = false;
     bool m_documentCommandsEnabled = true;

@@ -385,7 +385,7 @@ void TForm1::ProgBtnClick()
 
 StartResult TForm1::startTransfer()
 {
-    const StartResult result = m_portControl->run->start(m_lines, CBTransSpeed->currentIndex());
+    const StartResult result = m_portControl->run->start(m_document.lines(), CBTransSpeed->currentIndex());
     if (!result.started())
         return result;
 

@@ -4,19 +4,16 @@
 // is opened and whenever the user asks, and marked beside the listing's lines until they are
 // mended. Reading a file stays as it is; the check only tells.
 
-#include "logic/listing.h"
 #include "logic/programcheck.h"
-#include "core/breakpoints.h"
 
 #include <QObject>
-
-#include <functional>
 
 class QAction;
 
 namespace qeb {
 
 class CheckMarks;
+class ListingDocument;
 class ListingView;
 
 inline constexpr int kCheckMarkWidth = 5;
@@ -27,9 +24,8 @@ class ProgramChecker final : public QObject
 {
     Q_OBJECT
 public:
-    // lines gives the listing view shows, row for row; both live as long as the checker.
-    ProgramChecker(ListingView *view, std::function<const Lines &()> lines,
-                   QObject *parent = nullptr);
+    // Checks the document view shows; view lives as long as the checker.
+    explicit ProgramChecker(ListingView *view, QObject *parent = nullptr);
 
     // Edit › Check program, with its key; triggers checkNow().
     QAction *action() const { return m_action; }
@@ -39,10 +35,11 @@ public:
     // After an open: marks the findings and shows them only when there are some.
     void checkOpened();
 
-    // The marked rows, following the listing's edits.
-    const BreakpointSet &marks() const { return m_marks; }
     // What the check says about row now, one finding a line; empty for none.
     QString rowText(int row) const;
+
+    // Rows checked so far, for checking that following the edits costs what they change.
+    long long rowsChecked() const { return m_rowsChecked; }
 
 private:
     void mark(const std::vector<CheckFinding> &findings);
@@ -50,13 +47,21 @@ private:
     void report(const std::vector<CheckFinding> &findings);
     // Rows whose text changed, by an edit or by history: marked exactly while they have a
     // finding, as a line put back by Undo brings its finding back.
-    void recheck(int first, int last);
+    void recheck(const std::vector<int> &rows);
+    void recheckRows(int first, int last);
+    // Rows whose address fields alone were rewritten.
+    void recheckRenumbered(int first, int last);
     void markNew(int first, int last);
+    void markRows(const std::vector<CheckFinding> &findings);
+    bool hasPageLine(int first, int last) const;
+    // The first Page line from row on; count() for none.
+    int nextPageLine(int from) const;
 
-    ListingView *m_view;
-    std::function<const Lines &()> m_lines;
-    BreakpointSet m_marks;
+    ListingDocument &m_document;
     CheckMarks *m_margin;
+    long long m_rowsChecked = 0;
+    // A Page line is being removed.
+    bool m_pageRemoved = false;
     QAction *m_action;
 };
 

@@ -49,8 +49,7 @@ void TForm1::setupSimulator()
 {
     m_simListing.reset(new SimListingAdapter(*this));
     // Breakpoints follow the listing's rows through every edit.
-    m_breakpoints = new BreakpointSet(this);
-    m_breakpoints->follow(ListBox1->model());
+    m_breakpoints = new BreakpointSet(m_document, this);
     auto *margin = new BreakpointMargin(ListBox1, *m_breakpoints);
     m_simListing->setMargin(margin);
     new ProgramMenu(menuBar(), Help1->menuAction(), SimBtn, ProgBtn,

@@ -5,7 +5,6 @@
 #include "logic/common.h"
 
 #include <cctype>
-#include <utility>
 
 namespace qeb {
 
@@ -33,22 +32,6 @@ void DoRecount(Lines &lines)
 {
     for (std::size_t i = 0; i < lines.size(); ++i)
         lines[i] = renumberedLine(lines[i], static_cast<int>(i));
-}
-
-void MoveItemUp(Lines &lines, int &selected)
-{
-    if (selected <= 0 || selected >= static_cast<int>(lines.size()))
-        return;
-    std::swap(lines[selected], lines[selected - 1]);
-    --selected;
-}
-
-void MoveItemDown(Lines &lines, int &selected)
-{
-    if (selected < 0 || selected + 1 >= static_cast<int>(lines.size()))
-        return;
-    std::swap(lines[selected], lines[selected + 1]);
-    ++selected;
 }
 
 std::string rowInfoCaption(int selected)

@@ -28,14 +28,6 @@ std::string renumberedLine(const std::string &line, int index);
 // Rewrites the address field of every line.
 void DoRecount(Lines &lines);
 
-// Moves the selected line one place up; the selection moves with it. Without a selection or
-// on the first line nothing happens.
-void MoveItemUp(Lines &lines, int &selected);
-
-// Moves the selected line one place down; nothing happens without a selection or on the
-// last line.
-void MoveItemDown(Lines &lines, int &selected);
-
 // Caption of the row label for the selected index (-1 for none).
 std::string rowInfoCaption(int selected);
 

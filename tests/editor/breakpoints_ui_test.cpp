@@ -31,7 +31,7 @@ public:
     void clickMargin(int row)
     {
         ListingView *view = form.ListBox1;
-        const QRect rowRect = view->visualItemRect(view->item(row));
+        const QRect rowRect = view->rowRect(row);
         QTest::mouseClick(margin(), Qt::LeftButton, {}, QPoint(margin()->width() / 2, rowRect.center().y()));
     }
     std::vector<int> marked() { return form.breakpoints().rows(); }
@@ -71,7 +71,7 @@ TEST_F(Breakpoints, F9AndTheMarginMarkALineWithoutChangingTheRows)
     loadPorts(6);
     clickLine(2);
     const std::vector<std::string> rows = shownLines();
-    const QRect rowRect = form.ListBox1->visualItemRect(form.ListBox1->item(2));
+    const QRect rowRect = form.ListBox1->rowRect(2);
 
     QTest::keyClick(form.ListBox1, Qt::Key_F9);
     EXPECT_EQ(marked(), std::vector<int>{2});
@@ -85,8 +85,8 @@ TEST_F(Breakpoints, F9AndTheMarginMarkALineWithoutChangingTheRows)
     EXPECT_EQ(shownLines(), rows);
     EXPECT_EQ(form.selectedLine(), 2);
     EXPECT_EQ(form.currentLine(), 2);
-    EXPECT_EQ(form.ListBox1->visualItemRect(form.ListBox1->item(2)).height(), 16);
-    EXPECT_EQ(form.ListBox1->visualItemRect(form.ListBox1->item(2)).top(), rowRect.top());
+    EXPECT_EQ(form.ListBox1->rowRect(2).height(), 16);
+    EXPECT_EQ(form.ListBox1->rowRect(2).top(), rowRect.top());
     EXPECT_LE(margin()->geometry().right(), form.ListBox1->viewport()->geometry().left());
     EXPECT_EQ(margin()->height(), form.ListBox1->viewport()->height());
     EXPECT_FALSE(form.isModified());
@@ -272,7 +272,7 @@ TEST_F(Breakpoints, APausedRunMarksTheLineItExecutesNext)
     clickMargin(3);
     const auto colourAt = [this](int row) {
         const QImage picture = margin()->grab().toImage();
-        const QRect rowRect = form.ListBox1->visualItemRect(form.ListBox1->item(row));
+        const QRect rowRect = form.ListBox1->rowRect(row);
         return picture.pixelColor(margin()->width() / 2 - 1, rowRect.center().y());
     };
     const QColor dot = colourAt(3);

@@ -202,7 +202,7 @@ TEST_P(FixedPitch, ListingAndPushListFollowTheDesktopsFixedFont)
     }
     const QFontMetrics metrics(form.ListBox1->font());
     form.selectLastLine();
-    const int row = form.ListBox1->visualItemRect(form.ListBox1->item(0)).height();
+    const int row = form.ListBox1->rowRect(0).height();
     EXPECT_GE(row, metrics.height());
     if (points == 9)
         EXPECT_EQ(row, kListingRowHeight);

@@ -55,9 +55,9 @@ public:
     {
         ListingView *view = form.ListBox1;
         ASSERT_LT(row, view->count());
-        view->scrollToItem(view->item(row));
+        view->scrollToRow(row);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualItemRect(view->item(row)).center());
+                          view->rowRect(row).center());
     }
 
     // Replaces the listing with these lines as if read from a file, last line selected.
@@ -97,7 +97,7 @@ public:
     {
         std::vector<std::string> rows;
         for (int i = 0; i < form.ListBox1->count(); ++i)
-            rows.push_back(form.ListBox1->item(i)->text().toStdString());
+            rows.push_back(form.ListBox1->rowText(i).toStdString());
         return rows;
     }
 

@@ -138,11 +138,12 @@ TEST_F(Gutter, ReadsOnlyTheRowsThatChangeAndPlacesTheArrowsOncePerChange)
         lines.push_back(addressText(i) + (i % 4 == 3 ? "  33  Jump -3" : "  13  Port 3"));
     const int shownBefore = form.ListBox1->count();
     QSignalSpy insertions(form.ListBox1->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy resets(form.ListBox1->model(), &QAbstractItemModel::modelReset);
     const long long read = gutter()->rowsRead();
     const long long placed = gutter()->placements();
     loadLines(lines);
     // One batch of rows; each row read once (the rows shown before may be read again).
-    EXPECT_EQ(insertions.count(), 1);
+    EXPECT_EQ(insertions.count() + resets.count(), 1);
     EXPECT_LE(gutter()->rowsRead() - read, kLines + shownBefore);
     EXPECT_EQ(gutter()->arrows().size(), static_cast<std::size_t>(kLines / 4));
     EXPECT_EQ(gutter()->placements() - placed, 1);
@@ -174,7 +175,7 @@ TEST_F(Gutter, LeavesTheLinesTheirSelectionAndTheirRows)
     EXPECT_EQ(gutter()->height(), rows.height());
     EXPECT_LE(gutter()->geometry().right(), listing->width());
     for (int row : {0, 10, 39})
-        EXPECT_EQ(listing->visualItemRect(listing->item(row)).height(), kListingRowHeight);
+        EXPECT_EQ(listing->rowRect(row).height(), kListingRowHeight);
 
     QTest::mouseClick(gutter(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseDClick(gutter(), Qt::LeftButton, {}, QPoint(5, 40));

@@ -300,7 +300,7 @@ TEST_F(LineEditor, TheSelectionNeverMovesPastTheEditor)
     ListingView *view = form.ListBox1;
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         QTest::mouseClick(view->viewport(), button, {},
-                          view->visualItemRect(view->item(3)).center());
+                          view->rowRect(3).center());
         EXPECT_EQ(form.selectedLine(), 1);
         EXPECT_EQ(form.currentLine(), 1);
     }
@@ -309,12 +309,12 @@ TEST_F(LineEditor, TheSelectionNeverMovesPastTheEditor)
     const QPoint below(10, view->viewport()->height() - 4);
     ASSERT_FALSE(view->indexAt(below).isValid());
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, below);
-    QMouseEvent move(QEvent::MouseMove, view->visualItemRect(view->item(3)).center(),
-                     view->viewport()->mapToGlobal(view->visualItemRect(view->item(3)).center()),
+    QMouseEvent move(QEvent::MouseMove, view->rowRect(3).center(),
+                     view->viewport()->mapToGlobal(view->rowRect(3).center()),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {},
-                        view->visualItemRect(view->item(3)).center());
+                        view->rowRect(3).center());
     EXPECT_EQ(form.currentLine(), form.selectedLine());
 }
 

@@ -40,7 +40,7 @@ protected:
         const QImage image = strip()->grab().toImage();
         const QColor plain = image.pixelColor(1, image.height() - 1); // below the last row
         for (int row = 0; row < form.ListBox1->count(); ++row) {
-            const QRect rect = form.ListBox1->visualItemRect(form.ListBox1->item(row));
+            const QRect rect = form.ListBox1->rowRect(row);
             if (image.pixelColor(1, rect.center().y()) != plain)
                 rows.push_back(row);
         }
@@ -49,7 +49,7 @@ protected:
 
     QString tipAt(int row)
     {
-        const QRect rect = form.ListBox1->visualItemRect(form.ListBox1->item(row));
+        const QRect rect = form.ListBox1->rowRect(row);
         const QPoint at(1, rect.center().y());
         QHelpEvent help(QEvent::ToolTip, at, strip()->mapToGlobal(at));
         QApplication::sendEvent(strip(), &help);
@@ -192,10 +192,79 @@ TEST_F(ProgramCheckTest, CheckProgramSaysSoWhenThereIsNothingToFindAndListsTheRe
     ASSERT_EQ(shown.size(), 1 + kShownFindings + 1);
     EXPECT_EQ(shown[1], "Address 00: address \"7F\" should be \"00\"");
     EXPECT_EQ(shown.last(), "and 118 more"); // line 128 is at home at 7F
-    form.ListBox1->scrollToItem(form.ListBox1->item(128));
+    form.ListBox1->scrollToRow(128);
     EXPECT_EQ(tipAt(128),
               "Address 80: address \"7F\" should be \"80\"\nAddress 80: the program has "
               "130 lines; the controller holds at most 128");
+}
+
+// The only marked line removed and brought back: the strip goes and comes back with it, and
+// the mark stands beside the line at once, without a new check.
+TEST_F(ProgramCheckTest, UndoBringsBackTheOnlyMarkedLineWithItsMark)
+{
+    const int rowsLeftEdge = form.ListBox1->viewport()->geometry().left();
+    loadLines({"00  13  Port 3", "01  2g  Wait 500 ms", "02  13  Port 3"});
+    ASSERT_EQ(markedRows(), (std::vector<int>{1}));
+    dialogs.clear();
+    clickLine(1);
+    click(form.RemoveBtn);
+    ASSERT_FALSE(strip()->isVisible());
+    ASSERT_EQ(form.ListBox1->viewport()->geometry().left(), rowsLeftEdge);
+
+    form.findChild<QAction *>(QStringLiteral("Undo1"))->trigger();
+    EXPECT_EQ(markedRows(), (std::vector<int>{1}));
+    EXPECT_EQ(form.ListBox1->viewport()->geometry().left(), rowsLeftEdge + kCheckMarkWidth);
+    form.findChild<QAction *>(QStringLiteral("Redo1"))->trigger();
+    EXPECT_FALSE(strip()->isVisible());
+    EXPECT_EQ(form.ListBox1->viewport()->geometry().left(), rowsLeftEdge);
+}
+
+// A Page line added, moved or removed sets another page for the jumps below it, which are
+// checked again though their own text did not change but for the address.
+TEST_F(ProgramCheckTest, APageLineThatComesOrGoesChecksTheJumpsBelowIt)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i)
+        lines.push_back(addressText(i) + "  13  Port 3");
+    lines[5] = "05  83  Page 3";
+    lines[10] = "0A  81  Page 1";
+    lines[25] = "19  95  Jump 5"; // to 21
+    loadLines(lines);
+    // More lines than in sight: the marks as the document holds them.
+    const auto marked = [this] { return form.document().markedRows(kFindingMark); };
+    ASSERT_TRUE(marked().empty());
+
+    // Page 3 after line 17: the jump, now line 26, leads to 53 of 41 lines.
+    clickLine(17);
+    choose(form.CommandBox, 7);
+    ASSERT_EQ(commandText(), "Page");
+    choose(form.ValueBox, 3);
+    click(form.AddBtn);
+    ASSERT_EQ(form.lines()[18], "12  83  Page 3");
+    EXPECT_EQ(marked(), (std::vector<int>{26}));
+
+    form.findChild<QAction *>(QStringLiteral("Undo1"))->trigger();
+    EXPECT_TRUE(marked().empty());
+    form.findChild<QAction *>(QStringLiteral("Redo1"))->trigger();
+    EXPECT_EQ(marked(), (std::vector<int>{26}));
+
+    // The jump moved above the Page line has page 1 again, and back below it page 3.
+    clickLine(26);
+    for (int i = 0; i < 8; ++i)
+        click(form.UpBtn);
+    ASSERT_EQ(form.lines()[18], "12  95  Jump 5");
+    EXPECT_TRUE(marked().empty());
+    click(form.DownBtn);
+    EXPECT_EQ(marked(), (std::vector<int>{19}));
+
+    // The Page line removed: page 1 again; then Page 1 removed: page 3 of the line above.
+    clickLine(18);
+    click(form.RemoveBtn);
+    EXPECT_TRUE(marked().empty());
+    clickLine(10);
+    click(form.RemoveBtn);
+    ASSERT_EQ(form.lines()[17], "11  95  Jump 5");
+    EXPECT_EQ(marked(), (std::vector<int>{17}));
 }
 
 } // namespace

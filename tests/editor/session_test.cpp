@@ -107,7 +107,7 @@ protected:
     {
         std::vector<std::string> rows;
         for (int i = 0; i < form.ListBox1->count(); ++i)
-            rows.push_back(form.ListBox1->item(i)->text().toStdString());
+            rows.push_back(form.ListBox1->rowText(i).toStdString());
         return rows;
     }
 

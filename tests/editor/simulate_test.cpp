@@ -128,12 +128,12 @@ TEST_P(RunFromTheMainWindow, HighlightsTheExecutedLinesAndGivesTheSelectionBack)
     click(form.SimBtn);
     ASSERT_TRUE(sim.isVisible());
 
-    QSignalSpy rows(form.ListBox1, &QListWidget::currentRowChanged);
+    QSignalSpy rows(form.ListBox1->selectionModel(), &QItemSelectionModel::currentRowChanged);
     QTest::mouseClick(simButton("StartSimBtn"), Qt::LeftButton);
     clock.runUntil();
     std::vector<int> highlighted;
     for (const QList<QVariant> &row : rows)
-        highlighted.push_back(row.at(0).toInt());
+        highlighted.push_back(row.at(0).toModelIndex().row());
     EXPECT_EQ(highlighted, c.highlighted);
     EXPECT_EQ(form.selectedLine(), c.highlighted.back());
     EXPECT_EQ(status(), c.status);

@@ -1,4 +1,5 @@
-#include "logic/listing.h"
+#include "logic/listmoves.h"
+#include "logic/listingdocument.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,17 @@ TEST(ListMoves, MoveTheSelectedLineAndItsSelectionWithinTheListing)
         else
             MoveItemDown(lines, selected);
         EXPECT_EQ(lines, c.expected);
+        EXPECT_EQ(selected, c.expectedSelected);
+
+        // The listing document moves its lines by the same rule.
+        ListingDocument document;
+        document.load({"a", "b", "c"});
+        selected = c.selected;
+        if (c.up)
+            MoveItemUp(document, selected);
+        else
+            MoveItemDown(document, selected);
+        EXPECT_EQ(document.lines(), c.expected);
         EXPECT_EQ(selected, c.expectedSelected);
     }
 }

@@ -6,6 +6,7 @@ set(qeb_logic_test_sources
     common_test.cpp
     instructionset_test.cpp
     listing_test.cpp
+    listingdocument_test.cpp
     listmoves_test.cpp
     listing_runner.h
     machine_test.cpp

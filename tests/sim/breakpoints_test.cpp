@@ -1,66 +1,38 @@
-// Breakpoints belong to their lines: the set follows rows inserted, removed and moved.
+// Breakpoints belong to their lines: they are marks of the listing document's rows, which
+// move with them (see the document's tests); the set toggles them and tells of changes.
 
 #include "core/breakpoints.h"
-
-#include <QStringListModel>
 
 #include <gtest/gtest.h>
 
 namespace qeb {
 namespace {
 
-TEST(BreakpointSet, FollowsTheRowsOfAModel)
-{
-    struct Case
-    {
-        const char *name;
-        std::function<void(QStringListModel &)> change;
-        std::vector<int> after; // breakpoints were on rows 1, 3 and 5 of rows 0..6
-    };
-    const Case cases[] = {
-        {"insert before all", [](QStringListModel &m) { m.insertRows(0, 2); }, {3, 5, 7}},
-        {"insert between", [](QStringListModel &m) { m.insertRows(2, 1); }, {1, 4, 6}},
-        {"insert at a marked row", [](QStringListModel &m) { m.insertRows(3, 1); }, {1, 4, 6}},
-        {"append", [](QStringListModel &m) { m.insertRows(7, 3); }, {1, 3, 5}},
-        {"remove a marked row", [](QStringListModel &m) { m.removeRows(3, 1); }, {1, 4}},
-        {"remove several", [](QStringListModel &m) { m.removeRows(0, 4); }, {1}},
-        {"move a marked row down",
-         [](QStringListModel &m) { m.moveRows({}, 3, 1, {}, 5); },
-         {1, 4, 5}},
-        {"move a marked row up", [](QStringListModel &m) { m.moveRows({}, 3, 1, {}, 2); }, {1, 2, 5}},
-        {"move two rows to the top",
-         [](QStringListModel &m) { m.moveRows({}, 4, 2, {}, 0); },
-         {1, 3, 5}},
-        {"move past a marked row",
-         [](QStringListModel &m) { m.moveRows({}, 0, 1, {}, 2); },
-         {0, 3, 5}},
-        {"reset", [](QStringListModel &m) { m.setStringList({"x"}); }, {}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        QStringListModel model(QStringList{"0", "1", "2", "3", "4", "5", "6"});
-        BreakpointSet set;
-        set.follow(&model);
-        for (int row : {1, 3, 5})
-            set.toggle(row);
-        c.change(model);
-        EXPECT_EQ(set.rows(), c.after);
-    }
-}
-
 TEST(BreakpointSet, TogglesAndTellsOfChanges)
 {
-    BreakpointSet set;
+    ListingDocument document;
+    document.load({"00  13  Port 3", "01  13  Port 3", "02  13  Port 3"});
+    BreakpointSet set(document);
     int changed = 0;
     QObject::connect(&set, &BreakpointSet::changed, [&changed] { ++changed; });
     set.toggle(2);
     set.toggle(-1); // no line selected
+    set.toggle(3);  // no such line
     EXPECT_TRUE(set.contains(2));
+    EXPECT_EQ(set.rows(), std::vector<int>{2});
+    // Another mark of the row is no breakpoint.
+    document.setMarks(1, kFindingMark, true);
+    EXPECT_FALSE(set.contains(1));
     set.toggle(2);
     EXPECT_TRUE(set.empty());
     set.clear();
-    set.rowsInserted(0, 0); // nothing to move
+    document.insert(0, "xx"); // nothing to move
     EXPECT_EQ(changed, 2);
+
+    set.toggle(1);
+    document.remove(1);
+    EXPECT_TRUE(set.empty());
+    EXPECT_EQ(changed, 4);
 }
 
 } // namespace
