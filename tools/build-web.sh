@@ -41,7 +41,13 @@ done | xargs -r -P "$jobs" -I{} sh -c 'em++ '"$flags"' -c "$1" -o "'"$work"'/obj
 
 # One classic script with the wasm inside: no fetch, no module, no eval, so file:// works
 # under a Content-Security-Policy that allows only the page itself.
-em++ -O2 --bind "$work"/obj/*.o -o "$out/qeb-logic.js" \
+# Only the objects of today's sources, so a source that went leaves nothing behind.
+objects=""
+for source in "$source_dir"/logic/*.cpp "$web/binding.cpp"; do
+    objects="$objects $work/obj/$(basename "$source" .cpp).o"
+done
+# shellcheck disable=SC2086 # one word per object
+em++ -O2 --bind $objects -o "$out/qeb-logic.js" \
     -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QebLogic -sENVIRONMENT=web \
     -sDYNAMIC_EXECUTION=0 -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
 

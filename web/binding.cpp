@@ -5,6 +5,7 @@
 #include "core/programfile.h"
 #include "logic/instructionset.h"
 #include "logic/listing.h"
+#include "logic/listmoves.h"
 #include "logic/machine.h"
 #include "logic/programcheck.h"
 #include "logic/programtext.h"
