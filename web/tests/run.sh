@@ -36,4 +36,4 @@ sh "$source_dir/tools/build-web.sh" "$build_dir/site" "$build_dir/work" >"$build
 
 QEB_WEB_SITE="$build_dir/site" QEB_TOOL="$qeb" QEB_EXAMPLES="$source_dir/examples" \
 QEB_CHROMIUM="$chromium" NODE_PATH="$build_dir/work/node_modules" \
-    exec node --test --test-reporter=spec "$source_dir/web/tests/page.test.js"
+    exec node --test "$source_dir/web/tests/page.test.js"
