@@ -233,8 +233,11 @@ TEST(QebOutput, AUsersOwnFileIsReplacedWithNothingLeftBeside)
     QTemporaryDir dir;
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const std::string folder = dir.path().toStdString();
+    // The programs go beside the target: the source tree may lie in a folder closed to others.
     const std::string program = folder + "/good.qeb";
     ASSERT_TRUE(writeFileBytes(program, readFileBytes(fixturePath("good.qeb"))));
+    const std::string simulated = folder + "/ports.qeb";
+    ASSERT_TRUE(writeFileBytes(simulated, readFileBytes(testFile("sim", "ports.qeb").toStdString())));
     for (const char *option : {"-o", "--vcd"}) {
         const std::string target = folder + "/out.txt";
         ASSERT_TRUE(writeFileBytes(target, kOld));
@@ -245,7 +248,7 @@ TEST(QebOutput, AUsersOwnFileIsReplacedWithNothingLeftBeside)
             std::string(option) == "-o"
                 ? QStringList{"pushlist", QString::fromStdString(program), "-o",
                               QString::fromStdString(target)}
-                : QStringList{"sim", testFile("sim", "ports.qeb"), "--quiet", "--vcd",
+                : QStringList{"sim", QString::fromStdString(simulated), "--quiet", "--vcd",
                               QString::fromStdString(target)};
         const UserRun run = runAsUser(QString::fromStdString(kQeb), args,
                                       QProcessEnvironment::systemEnvironment());
@@ -254,7 +257,8 @@ TEST(QebOutput, AUsersOwnFileIsReplacedWithNothingLeftBeside)
         struct stat info;
         ASSERT_EQ(::stat(target.c_str(), &info), 0);
         EXPECT_EQ(info.st_uid, ::geteuid() == 0 ? kNobodyUid : ::geteuid()) << option;
-        EXPECT_EQ(folderNames(folder), (std::vector<std::string>{"good.qeb", "out.txt"}))
+        EXPECT_EQ(folderNames(folder),
+                  (std::vector<std::string>{"good.qeb", "out.txt", "ports.qeb"}))
             << option;
         ::unlink(target.c_str());
     }
