@@ -38,7 +38,10 @@ if [ $tests = yes ]; then
     gtkwave poppler-utils bindfs
     desktop-file-utils appstream libxml2-utils lintian
     g++-mingw-w64-x86-64-posix ninja-build icoutils nsis wine wine64
-    emscripten npm chromium"
+    emscripten chromium"
+    # A machine whose Node.js came from elsewhere has its npm already, and Debian's npm
+    # conflicts with such a nodejs.
+    command -v npm >/dev/null 2>&1 || packages="$packages npm"
 fi
 
 $SUDO apt-get update
